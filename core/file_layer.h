@@ -1,0 +1,62 @@
+// file_layer.h - the core's only contact with the operating system: the
+// result file, aa.cfg and the local time. One implementation per platform
+// (file_layer_win32.cpp, file_layer_posix.cpp); tests and tools may supply
+// their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kelora {
+
+struct LocalTime {
+  std::uint16_t year = 0;
+  std::uint16_t month = 0;
+  std::uint16_t day = 0;
+  std::uint16_t hour = 0;
+  std::uint16_t minute = 0;
+  std::uint16_t second = 0;
+};
+
+// A file opened for appending. Every Write is one unbuffered write of exactly
+// the bytes given, at the file's current end.
+class AppendFile {
+ public:
+  virtual ~AppendFile() = default;
+  // True when every byte was written.
+  virtual bool Write(std::string_view bytes) = 0;
+  // True when the file was closed cleanly. Called at most once.
+  virtual bool Close() = 0;
+};
+
+struct OpenResult {
+  std::unique_ptr<AppendFile> file;  // null when the file could not be opened
+  std::string error;                 // the system's reason, when it failed
+};
+
+class FileLayer {
+ public:
+  virtual ~FileLayer() = default;
+
+  // Opens an existing file for reading and writing, shared for reading and
+  // writing; failing that creates a new one; then moves to its end.
+  virtual OpenResult OpenForAppend(const std::string& name) = 0;
+
+  // Up to max_bytes bytes from the start of the file; empty when it is
+  // missing or cannot be read.
+  virtual std::string ReadPrefix(const std::string& name,
+                                 std::size_t max_bytes) = 0;
+
+  // Creates the file new, or empties it, and writes the bytes in one write.
+  virtual bool Rewrite(const std::string& name, std::string_view bytes) = 0;
+
+  // The local date and time now.
+  virtual LocalTime Now() = 0;
+};
+
+// The operating system's file layer (Win32 on Windows, POSIX elsewhere).
+FileLayer& SystemFileLayer();
+
+}  // namespace kelora

@@ -1,0 +1,109 @@
+// subject_file.h - every byte the program keeps on disk: the participant's
+// result file and aa.cfg, and the decimal and status-bar texts built from
+// numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "file_layer.h"
+#include "protocol.h"
+
+namespace kelora {
+
+// Ten decimal characters of an unsigned 32-bit value, billions to units.
+// Callers cut the last k characters for a field of width k.
+using DecimalText = std::array<char, 10>;
+
+enum class Fill { Zeros, Blanks };
+
+// With Fill::Blanks, zeros ahead of the first non-zero digit become blanks,
+// the tenth character always stays a digit.
+DecimalText FormatDecimal(std::uint32_t value, Fill fill = Fill::Zeros);
+
+// The last k characters of a DecimalText.
+inline std::string_view LastDigits(const DecimalText& text, std::size_t k) {
+  return std::string_view(text.data() + text.size() - k, k);
+}
+
+// A short text of fixed capacity, so that building the status bar allocates
+// nothing during an examination. Always zero-terminated for the "A" APIs.
+struct FieldText {
+  std::array<char, 24> bytes{};
+  std::size_t length = 0;
+
+  std::string_view view() const { return {bytes.data(), length}; }
+  const char* c_str() const { return bytes.data(); }
+  void Append(std::string_view text);
+};
+
+// The five texts of status-bar parts 0 to 4 for the current trial.
+struct StatusFields {
+  std::array<FieldText, 5> part;
+};
+
+StatusFields BuildStatusFields(std::uint32_t phase_index,
+                               std::uint32_t block_length,
+                               std::uint32_t consecutive_correct,
+                               std::uint32_t trial_number,
+                               std::uint32_t stimulus, char side_letter);
+
+constexpr std::size_t kFileNameNameLimit = 39;  // name characters in the file name
+constexpr std::size_t kHeaderNameLimit = 49;    // name characters in the header
+constexpr std::size_t kConfigReadLimit = 50;    // bytes read from aa.cfg
+constexpr const char* kConfigFileName = "aa.cfg";
+
+// "Kelora_" followed by the first 39 characters of the participant name.
+std::string SubjectFileName(std::string_view participant_name);
+
+// The participant's result file. Only ever appended to; each piece goes to
+// disk with its own write the moment it is produced.
+class SubjectFile {
+ public:
+  explicit SubjectFile(FileLayer& files) : files_(files) {}
+  SubjectFile(const SubjectFile&) = delete;
+  SubjectFile& operator=(const SubjectFile&) = delete;
+  ~SubjectFile();
+
+  // OpenSubjectFile, on a ready-made file name (see SubjectFileName). True
+  // when the file is open; otherwise error() tells why.
+  bool Open(const std::string& file_name);
+
+  void WriteExaminationHeader(std::string_view participant_name,
+                              std::string_view experimenter_name);
+  void WriteDateBlock(const SoundAssignment& assignment);
+  void WritePhaseHeader(const PhaseSpec& phase);
+  // The first 14 bytes of a trial line: "Trial", number, stimulus, target.
+  void WriteTrialOpening(std::uint32_t trial_number, std::uint32_t stimulus,
+                         char side_letter);
+  // The last 13 bytes: chosen side, correct, test marker, reaction time, CR LF.
+  void WriteResponseRecord(Side chosen, bool correct, bool test_item,
+                           std::uint32_t reaction_time_ms);
+
+  // CloseSubjectFile: true when an open file was closed.
+  bool Close();
+
+  bool is_open() const { return file_ != nullptr; }
+  // Some piece could not be written (or the file was never open when a piece
+  // came): the file on disk is incomplete.
+  bool write_failed() const { return write_failed_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  void Put(std::string_view bytes);
+
+  FileLayer& files_;
+  std::unique_ptr<AppendFile> file_;
+  std::string error_;
+  bool write_failed_ = false;
+};
+
+// aa.cfg: the last experimenter's name, read at start-up (at most 50 bytes,
+// up to a zero byte; empty when missing) and rewritten whole at each start.
+std::string ReadExperimenterName(FileLayer& files);
+bool WriteExperimenterName(FileLayer& files, std::string_view name);
+
+}  // namespace kelora
