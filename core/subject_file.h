@@ -24,10 +24,12 @@ enum class Fill { Zeros, Blanks };
 // the tenth character always stays a digit.
 DecimalText FormatDecimal(std::uint32_t value, Fill fill = Fill::Zeros);
 
-// The last k characters of a DecimalText.
+// The last k characters of a DecimalText. The view points into the text, so
+// it is only taken from a named DecimalText, never from a temporary.
 inline std::string_view LastDigits(const DecimalText& text, std::size_t k) {
   return std::string_view(text.data() + text.size() - k, k);
 }
+std::string_view LastDigits(const DecimalText&& text, std::size_t k) = delete;
 
 // A short text of fixed capacity, so that building the status bar allocates
 // nothing during an examination. Always zero-terminated for the "A" APIs.

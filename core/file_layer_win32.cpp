@@ -1,0 +1,130 @@
+// file_layer_win32.cpp - the file layer on Windows: CreateFileA, ReadFile,
+// WriteFile, SetFilePointer, CloseHandle and GetLocalTime, with the access,
+// sharing and creation modes that the result file and aa.cfg rely on.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "file_layer.h"
+
+namespace kelora {
+namespace {
+
+// The system's text for an error code, in the ANSI code page, without the
+// trailing line end.
+std::string SystemErrorText(DWORD code) {
+  char* buffer = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string text;
+  if (length != 0 && buffer != nullptr) {
+    text.assign(buffer, length);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' ||
+                             text.back() == ' ' || text.back() == '.')) {
+      text.pop_back();
+    }
+  }
+  if (buffer != nullptr) LocalFree(buffer);
+  if (text.empty()) text = "error " + std::to_string(code);
+  return text;
+}
+
+class Win32AppendFile final : public AppendFile {
+ public:
+  explicit Win32AppendFile(HANDLE handle) : handle_(handle) {}
+  ~Win32AppendFile() override { Close(); }
+
+  bool Write(std::string_view bytes) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(handle_, bytes.data(),
+                              static_cast<DWORD>(bytes.size()), &written,
+                              nullptr);
+    return ok && written == bytes.size();
+  }
+
+  bool Close() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) != 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class Win32FileLayer final : public FileLayer {
+ public:
+  OpenResult OpenForAppend(const std::string& name) override {
+    OpenResult result;
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+      result.error = SystemErrorText(GetLastError());
+      return result;
+    }
+    SetFilePointer(handle, 0, nullptr, FILE_END);
+    result.file = std::make_unique<Win32AppendFile>(handle);
+    return result;
+  }
+
+  std::string ReadPrefix(const std::string& name,
+                         std::size_t max_bytes) override {
+    const HANDLE handle =
+        CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(max_bytes, '\0');
+    DWORD read = 0;
+    if (!ReadFile(handle, bytes.data(), static_cast<DWORD>(max_bytes), &read,
+                  nullptr)) {
+      read = 0;
+    }
+    CloseHandle(handle);
+    bytes.resize(read);
+    return bytes;
+  }
+
+  bool Rewrite(const std::string& name, std::string_view bytes) override {
+    const HANDLE handle =
+        CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                    CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(handle, bytes.data(),
+                              static_cast<DWORD>(bytes.size()), &written,
+                              nullptr);
+    const BOOL closed = CloseHandle(handle);
+    return ok && closed && written == bytes.size();
+  }
+
+  LocalTime Now() override {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    LocalTime now;
+    now.year = st.wYear;
+    now.month = st.wMonth;
+    now.day = st.wDay;
+    now.hour = st.wHour;
+    now.minute = st.wMinute;
+    now.second = st.wSecond;
+    return now;
+  }
+};
+
+}  // namespace
+
+FileLayer& SystemFileLayer() {
+  static Win32FileLayer layer;
+  return layer;
+}
+
+}  // namespace kelora

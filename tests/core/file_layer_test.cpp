@@ -1,0 +1,143 @@
+// file_layer_test.cpp - the operating system's file layer, for real: in the
+// native build the POSIX one, in the Windows build the Win32 one under Wine,
+// in a Hungarian locale so that names with accented letters are checked too.
+#include "file_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "subject_file.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+namespace kelora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a fresh folder that is its working directory.
+class FileLayerTest : public ::testing::Test {
+ protected:
+  fs::path previous;
+  fs::path folder;
+
+  void SetUp() override {
+    previous = fs::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::temp_directory_path() /
+             (std::string("kelora-files-") + info->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::current_path(folder);
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  static std::string Slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out << bytes;
+  }
+};
+
+TEST_F(FileLayerTest, AppendCreatesNewFile) {
+  FileLayer& files = SystemFileLayer();
+  OpenResult opened = files.OpenForAppend("Kelora_new");
+  ASSERT_NE(opened.file, nullptr) << opened.error;
+  EXPECT_TRUE(opened.file->Write("ab"));
+  EXPECT_TRUE(opened.file->Write("cd\r\n"));
+  // Unbuffered: every piece is on disk before the file is closed.
+  EXPECT_EQ(Slurp("Kelora_new"), "abcd\r\n");
+  EXPECT_TRUE(opened.file->Close());
+}
+
+TEST_F(FileLayerTest, AppendKeepsEarlierBytes) {
+  Put("Kelora_old", "earlier\r\nTrial   3 1,r ");
+  OpenResult opened = SystemFileLayer().OpenForAppend("Kelora_old");
+  ASSERT_NE(opened.file, nullptr) << opened.error;
+  EXPECT_TRUE(opened.file->Write("\r\nnext"));
+  EXPECT_TRUE(opened.file->Close());
+  EXPECT_EQ(Slurp("Kelora_old"), "earlier\r\nTrial   3 1,r \r\nnext");
+}
+
+TEST_F(FileLayerTest, OpenFailureTellsWhy) {
+  OpenResult opened =
+      SystemFileLayer().OpenForAppend("no-such-folder/Kelora_x");
+  EXPECT_EQ(opened.file, nullptr);
+  EXPECT_FALSE(opened.error.empty());
+}
+
+TEST_F(FileLayerTest, ReadPrefixAndRewrite) {
+  FileLayer& files = SystemFileLayer();
+  EXPECT_EQ(files.ReadPrefix("aa.cfg", 50), "");
+  Put("aa.cfg", std::string(70, 'x'));
+  EXPECT_EQ(files.ReadPrefix("aa.cfg", 50), std::string(50, 'x'));
+  EXPECT_TRUE(files.Rewrite("aa.cfg", "Lab2"));
+  EXPECT_EQ(Slurp("aa.cfg"), "Lab2");
+  EXPECT_TRUE(files.Rewrite("aa.cfg", ""));
+  EXPECT_EQ(Slurp("aa.cfg"), "");
+  EXPECT_EQ(ReadExperimenterName(files), "");
+}
+
+TEST_F(FileLayerTest, LocalTimeIsPlausible) {
+  const LocalTime now = SystemFileLayer().Now();
+  EXPECT_GE(now.year, 2020);
+  EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+  EXPECT_TRUE(now.day >= 1 && now.day <= 31);
+  EXPECT_LE(now.hour, 23);
+  EXPECT_LE(now.minute, 59);
+  EXPECT_LE(now.second, 60);
+}
+
+// A participant name in code page 1250 ("Kovács Ödön", "Bőrű") names the
+// file with exactly those letters; the header line carries the same bytes.
+TEST_F(FileLayerTest, HungarianParticipantNames) {
+  struct Case {
+    const char* cp1250;
+    const wchar_t* wide;
+  };
+  const Case cases[] = {
+      {"Kov\xE1" "cs \xD6" "d\xF6n", L"Kelora_Kov\u00E1cs \u00D6d\u00F6n"},
+      {"B\xF5r\xFB", L"Kelora_B\u0151r\u0171"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cp1250);
+    SubjectFile subject(SystemFileLayer());
+    ASSERT_TRUE(subject.Open(SubjectFileName(c.cp1250))) << subject.error();
+    subject.WriteExaminationHeader(c.cp1250, "Lab2");
+    EXPECT_TRUE(subject.Close());
+    EXPECT_FALSE(subject.write_failed());
+#ifdef _WIN32
+    // The name the file system holds, in UTF-16: proof that the bytes were
+    // taken as code page 1250.
+    ASSERT_EQ(GetACP(), 1250u) << "run in a Hungarian locale";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(c.wide, &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    EXPECT_EQ(std::wstring(found.cFileName), std::wstring(c.wide));
+#else
+    (void)c.wide;
+#endif
+    EXPECT_EQ(Slurp(SubjectFileName(c.cp1250)),
+              std::string("\r\nKelora - Acq. Equiv.\r\nSubject ID: ") +
+                  c.cp1250 + "\r\nExperimenter: Lab2\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace kelora

@@ -1,0 +1,162 @@
+// sim_test.cpp - kelora-sim's command line, and whole examinations run by it
+// compared byte for byte with golden result files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fake_file_layer.h"
+#include "sim_args.h"
+#include "simulate.h"
+
+namespace kelora::sim {
+namespace {
+
+using kelora::testing::FakeFileLayer;
+
+struct BadArgs {
+  std::vector<std::string> args;
+  const char* error_part;
+};
+
+TEST(SimArgs, RefusesBadArguments) {
+  const BadArgs cases[] = {
+      {{}, "--seed is required"},
+      {{"--seed", "1", "--answers", "c"}, "--out is required"},
+      {{"--seed", "1", "--out", "f"}, "--answers is required"},
+      {{"--seed", "65536", "--answers", "c", "--out", "f"}, "--seed"},
+      {{"--seed", "-1", "--answers", "c", "--out", "f"}, "--seed"},
+      {{"--seed", "0x10000", "--answers", "c", "--out", "f"}, "--seed"},
+      {{"--seed", "12a", "--answers", "c", "--out", "f"}, "--seed"},
+      {{"--seed", "1", "--answers", "cx", "--out", "f"}, "--answers"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--rt", "5.5"}, "--rt"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--date",
+        "2024-13-01T00:00:00"},
+       "--date"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--date", "2024-03-07"},
+       "--date"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--stop-after", "x"},
+       "--stop-after"},
+      {{"--seed", "1", "--answers", "c", "--out"}, "--out needs a value"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--bogus", "1"},
+       "unknown argument '--bogus'"},
+  };
+  for (const BadArgs& c : cases) {
+    const ParseResult result = ParseSimArgs(c.args);
+    EXPECT_FALSE(result.options.has_value()) << c.error_part;
+    EXPECT_NE(result.error.find(c.error_part), std::string::npos)
+        << result.error;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos);  // one line
+  }
+}
+
+TEST(SimArgs, AcceptsTheFullForm) {
+  const ParseResult result = ParseSimArgs(
+      {"--seed", "0x1234", "--answers", "cwc", "--stop-after", "7",
+       "--participant", "P017", "--experimenter", "Lab2", "--date",
+       "2024-03-07T09:05:02", "--rt", "1532", "--out", "Kelora_P017"});
+  ASSERT_TRUE(result.options.has_value()) << result.error;
+  const SimOptions& o = *result.options;
+  EXPECT_EQ(o.seed, 0x1234);
+  EXPECT_EQ(o.answers, "cwc");
+  EXPECT_EQ(o.stop_after, 7u);
+  EXPECT_EQ(o.participant, "P017");
+  EXPECT_EQ(o.experimenter, "Lab2");
+  ASSERT_TRUE(o.date.has_value());
+  EXPECT_EQ(o.date->hour, 9);
+  EXPECT_EQ(o.reaction_time_ms, 1532u);
+  EXPECT_EQ(o.out, "Kelora_P017");
+  EXPECT_TRUE(ParseSimArgs({"--help"}).help);
+}
+
+std::string ReadGolden(const std::string& name) {
+  std::ifstream in(std::string(KELORA_GOLDEN_DIR) + "/" + name,
+                   std::ios::binary);
+  EXPECT_TRUE(in.good()) << "missing golden file " << name;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Shows where two byte strings first differ, with the line around it.
+::testing::AssertionResult SameBytes(const std::string& actual,
+                                     const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() &&
+         actual[at] == expected[at]) {
+    ++at;
+  }
+  const std::size_t line_start = expected.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t from = line_start == std::string::npos ? 0 : line_start + 1;
+  return ::testing::AssertionFailure()
+         << "first difference at byte " << at << " (sizes " << actual.size()
+         << " and " << expected.size() << ")\n  expected: "
+         << expected.substr(from, at - from + 30) << "\n  actual:   "
+         << actual.substr(from, at - from + 30);
+}
+
+struct GoldenCase {
+  const char* golden;
+  std::vector<std::string> args;
+  bool completed;
+};
+
+// Golden examinations: a complete one with wrong answers spread over the
+// phases (one late in a phase, a criterion met across a block boundary), an
+// early end, and a second examination appended to an early-ended file.
+TEST(SimGolden, WholeExaminations) {
+  const GoldenCase cases[] = {
+      {"complete_seed1234.txt",
+       {"--seed", "0x1234", "--answers",
+        "cccc" "cwcccc" "wcccccc" "ccccccwcccccccc" "cccccccccc"
+        "cccccccccccwcccccccccccc" "wcwccwcccccccccccccccccccccccccccccccc"
+        "cccccccccwc",
+        "--participant", "P017", "--experimenter", "Lab2", "--date",
+        "2024-03-07T09:05:02", "--rt", "1532", "--out", "Kelora_P017"},
+       true},
+      {"early_end_seed1.txt",
+       {"--seed", "1", "--answers", "wccccwcc", "--stop-after", "9",
+        "--participant", "Kov\xE1" "cs \xD6" "d\xF6n", "--experimenter", "",
+        "--date", "2025-01-01T00:00:00", "--out", "Kelora_x"},
+       false},
+  };
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.golden);
+    const ParseResult parsed = ParseSimArgs(c.args);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+    FakeFileLayer files;
+    const SimOutcome outcome = Simulate(*parsed.options, files);
+    EXPECT_TRUE(outcome.opened);
+    EXPECT_FALSE(outcome.write_failed);
+    EXPECT_EQ(outcome.completed, c.completed);
+    EXPECT_TRUE(SameBytes(files.files[parsed.options->out], ReadGolden(c.golden)));
+  }
+}
+
+TEST(SimGolden, SecondExaminationAppendsAfterOpenLine) {
+  FakeFileLayer files;
+  const std::string early = ReadGolden("early_end_seed1.txt");
+  files.files["Kelora_x"] = early;
+  SimOptions options;
+  options.seed = 0xFFFF;
+  options.stop_after = 0;
+  options.participant = "P";
+  options.date = LocalTime{2025, 1, 1, 0, 0, 0};
+  options.out = "Kelora_x";
+  const SimOutcome outcome = Simulate(options, files);
+  EXPECT_FALSE(outcome.completed);
+  const std::string& bytes = files.files["Kelora_x"];
+  ASSERT_GT(bytes.size(), early.size());
+  EXPECT_EQ(bytes.substr(0, early.size()), early);  // earlier bytes unchanged
+  // The early end left its last trial line open; the new header's CR LF
+  // closes it.
+  EXPECT_EQ(early.substr(early.size() - 14, 5), "Trial");
+  EXPECT_EQ(bytes.substr(early.size(), 22), "\r\nKelora - Acq. Equiv.");
+  // Seed 0xFFFF: initial pairs; it stops right after the first opening.
+  EXPECT_EQ(bytes.substr(bytes.size() - 55),
+            "1,2\r\n3,4\r\n5,6\r\n7,8\r\n----- PHASE 1 -----\r\nTrial   1 1,r ");
+}
+
+}  // namespace
+}  // namespace kelora::sim

@@ -1,0 +1,244 @@
+// subject_file_test.cpp - the bytes of every piece of the result file, of
+// aa.cfg, of the decimal fields and of the status-bar texts.
+#include "subject_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_file_layer.h"
+
+namespace kelora {
+namespace {
+
+using testing::FakeFileLayer;
+
+std::string Text(const DecimalText& t) { return std::string(t.data(), 10); }
+
+struct DecimalCase {
+  std::uint32_t value;
+  const char* zeros;
+  const char* blanks;
+};
+
+TEST(FormatDecimal, BothFills) {
+  const DecimalCase cases[] = {
+      {0, "0000000000", "         0"},
+      {7, "0000000007", "         7"},
+      {1532, "0000001532", "      1532"},
+      {100000, "0000100000", "    100000"},
+      {1000000007, "1000000007", "1000000007"},
+      {4294967295u, "4294967295", "4294967295"},
+  };
+  for (const DecimalCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(Text(FormatDecimal(c.value)), c.zeros);
+    EXPECT_EQ(Text(FormatDecimal(c.value, Fill::Blanks)), c.blanks);
+  }
+}
+
+class SubjectFileTest : public ::testing::Test {
+ protected:
+  FakeFileLayer files;
+  SubjectFile subject{files};
+
+  void SetUp() override { ASSERT_TRUE(subject.Open("Kelora_P")); }
+  const std::string& Bytes() { return files.files["Kelora_P"]; }
+};
+
+struct TrialLineCase {
+  std::uint32_t trial;
+  std::uint32_t stimulus;
+  char target;
+  Side chosen;
+  bool correct;
+  bool test_item;
+  std::uint32_t rt;
+  const char* line;
+};
+
+TEST_F(SubjectFileTest, TrialLines) {
+  const TrialLineCase cases[] = {
+      {1, 1, 'r', Side::Right, true, false, 1532, "Trial   1 1,r r 1    1532\r\n"},
+      {12, 8, 'r', Side::Left, false, true, 987, "Trial  12 8,r l 0 *   987\r\n"},
+      {999, 2, 'l', Side::Left, true, false, 0, "Trial 999 2,l l 1       0\r\n"},
+      {1000, 3, 'r', Side::Right, true, false, 99999, "Trial1000 3,r r 1   99999\r\n"},
+      {10000, 6, 'l', Side::Left, true, true, 100000, "Trial0000 6,l l 1 * 00000\r\n"},
+      {12345, 7, 'l', Side::Right, false, false, 123456, "Trial2345 7,l r 0   23456\r\n"},
+  };
+  std::string expected;
+  for (const TrialLineCase& c : cases) {
+    subject.WriteTrialOpening(c.trial, c.stimulus, c.target);
+    subject.WriteResponseRecord(c.chosen, c.correct, c.test_item, c.rt);
+    expected += c.line;
+  }
+  EXPECT_EQ(Bytes(), expected);
+  // Each trial line is two writes: the 14-byte opening, the 13-byte record.
+  for (std::size_t k = 0; k < files.writes.size(); ++k) {
+    EXPECT_EQ(files.writes[k].bytes.size(), k % 2 == 0 ? 14u : 13u);
+  }
+  EXPECT_FALSE(subject.write_failed());
+}
+
+TEST_F(SubjectFileTest, ExaminationHeaderPieces) {
+  subject.WriteExaminationHeader("P017", "Lab2");
+  EXPECT_EQ(Bytes(),
+            "\r\nKelora - Acq. Equiv.\r\nSubject ID: P017\r\n"
+            "Experimenter: Lab2\r\n");
+  ASSERT_FALSE(files.writes.empty());
+  EXPECT_EQ(files.writes[0].bytes.size(), 36u);  // up to "Subject ID: "
+}
+
+TEST_F(SubjectFileTest, HeaderNamesCutAt49Characters) {
+  const std::string long_name(60, 'n');
+  const std::string long_experimenter(55, 'e');
+  subject.WriteExaminationHeader(long_name, long_experimenter);
+  EXPECT_EQ(Bytes(), "\r\nKelora - Acq. Equiv.\r\nSubject ID: " +
+                         std::string(49, 'n') + "\r\nExperimenter: " +
+                         std::string(49, 'e') + "\r\n");
+}
+
+TEST_F(SubjectFileTest, EmptyNames) {
+  subject.WriteExaminationHeader("", "");
+  EXPECT_EQ(Bytes(),
+            "\r\nKelora - Acq. Equiv.\r\nSubject ID: \r\nExperimenter: \r\n");
+}
+
+struct DateCase {
+  LocalTime time;
+  const char* block;
+};
+
+TEST_F(SubjectFileTest, DateBlockAndPairLines) {
+  const DateCase cases[] = {
+      {{2024, 3, 7, 9, 5, 2}, "2024.03.07\r\nTime: 09:05:02\r\n"},
+      {{2025, 1, 1, 0, 0, 0}, "2025.01.01\r\nTime: 00:00:00\r\n"},
+      {{1999, 12, 31, 23, 59, 59}, "1999.12.31\r\nTime: 23:59:59\r\n"},
+  };
+  SoundAssignment assignment;  // made 3,4 | 8,7 | 1,2 | 6,5 below
+  assignment.ExchangePairs(0, 1);  // 3,4 | 1,2 | 5,6 | 7,8
+  assignment.ExchangePairs(1, 2);  // 3,4 | 5,6 | 1,2 | 7,8
+  assignment.ExchangePairs(1, 3);  // 3,4 | 7,8 | 1,2 | 5,6
+  assignment.ExchangeMembers(1);
+  assignment.ExchangeMembers(3);
+  for (const DateCase& c : cases) {
+    files.writes.clear();
+    files.files["Kelora_P"].clear();
+    files.now = c.time;
+    subject.WriteDateBlock(assignment);
+    EXPECT_EQ(Bytes(), std::string(c.block) + "3,4\r\n8,7\r\n1,2\r\n6,5\r\n");
+    EXPECT_EQ(files.WriteSizes(), (std::vector<std::size_t>{28, 5, 5, 5, 5}));
+  }
+}
+
+TEST_F(SubjectFileTest, PhaseHeaderIsOneWrite) {
+  subject.WritePhaseHeader(PhaseAt(6));
+  EXPECT_EQ(Bytes(), "----- PHASE 7 = TEST -----\r\n");
+  EXPECT_EQ(files.WriteSizes(), std::vector<std::size_t>{28});
+}
+
+TEST_F(SubjectFileTest, FailedWriteIsRemembered) {
+  files.fail_write_number = 1;
+  subject.WriteTrialOpening(1, 1, 'r');
+  EXPECT_FALSE(subject.write_failed());
+  subject.WriteResponseRecord(Side::Right, true, false, 500);
+  EXPECT_TRUE(subject.write_failed());
+  subject.WriteTrialOpening(2, 1, 'r');
+  EXPECT_TRUE(subject.write_failed());  // stays set
+}
+
+TEST(SubjectFile, ExistingFileGrowsAtItsEnd) {
+  FakeFileLayer files;
+  files.files["Kelora_P"] = "earlier bytes\r\nTrial   3 1,r ";
+  SubjectFile subject(files);
+  ASSERT_TRUE(subject.Open("Kelora_P"));
+  subject.WriteExaminationHeader("P", "E");
+  EXPECT_EQ(files.files["Kelora_P"],
+            "earlier bytes\r\nTrial   3 1,r \r\nKelora - Acq. Equiv.\r\n"
+            "Subject ID: P\r\nExperimenter: E\r\n");
+  EXPECT_TRUE(subject.Close());
+  EXPECT_FALSE(subject.Close());  // only an open file counts as closed
+}
+
+TEST(SubjectFile, UnopenableFileReportsWhy) {
+  FakeFileLayer files;
+  files.unopenable = {"Kelora_X"};
+  SubjectFile subject(files);
+  EXPECT_FALSE(subject.Open("Kelora_X"));
+  EXPECT_EQ(subject.error(), "Access is denied");
+  subject.WriteExaminationHeader("X", "");
+  EXPECT_TRUE(subject.write_failed());
+  EXPECT_FALSE(subject.Close());
+}
+
+TEST(SubjectFileName, PrefixAndCut) {
+  EXPECT_EQ(SubjectFileName(""), "Kelora_");
+  EXPECT_EQ(SubjectFileName("P017"), "Kelora_P017");
+  const std::string name45 = std::string(39, 'a') + "bcdef";
+  EXPECT_EQ(SubjectFileName(name45), "Kelora_" + std::string(39, 'a'));
+}
+
+struct StatusCase {
+  std::uint32_t phase_index, n, count, trial, stimulus;
+  char letter;
+  const char* parts[5];
+};
+
+TEST(BuildStatusFields, FiveTexts) {
+  const StatusCase cases[] = {
+      {2, 6, 0, 1, 2, 'l',
+       {"3.f\xE1zis", " 6-szorz\xF3sz\xE1m", "Trial   1 ", "2,l ",
+        " 0-\xF6sszj\xF3v\xE1lasz"}},
+      {6, 16, 48, 48, 8, 'r',
+       {"7.f\xE1zis", "16-szorz\xF3sz\xE1m", "Trial  48 ", "8,r ",
+        "48-\xF6sszj\xF3v\xE1lasz"}},
+      {0, 4, 3, 12345, 1, 'r',
+       {"1.f\xE1zis", " 4-szorz\xF3sz\xE1m", "Trial2345 ", "1,r ",
+        " 3-\xF6sszj\xF3v\xE1lasz"}},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.parts[2]);
+    const StatusFields fields = BuildStatusFields(c.phase_index, c.n, c.count,
+                                                  c.trial, c.stimulus, c.letter);
+    for (int p = 0; p < 5; ++p) {
+      EXPECT_EQ(fields.part[p].view(), c.parts[p]) << "part " << p;
+      EXPECT_EQ(fields.part[p].c_str()[fields.part[p].length], '\0');
+    }
+  }
+}
+
+struct ConfigCase {
+  const char* name;
+  std::string file;  // absent when empty and missing is set
+  bool missing;
+  std::string expected;
+};
+
+TEST(ExperimenterName, ReadFromConfig) {
+  const ConfigCase cases[] = {
+      {"missing file", "", true, ""},
+      {"empty file", "", false, ""},
+      {"plain name", "Lab2", false, "Lab2"},
+      {"line end is kept", "Lab2\r\n", false, "Lab2\r\n"},
+      {"zero byte ends it", std::string("Lab\0junk", 8), false, "Lab"},
+      {"first 50 bytes", std::string(70, 'x'), false, std::string(50, 'x')},
+  };
+  for (const ConfigCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileLayer files;
+    if (!c.missing) files.files["aa.cfg"] = c.file;
+    EXPECT_EQ(ReadExperimenterName(files), c.expected);
+  }
+}
+
+TEST(ExperimenterName, RewrittenWhole) {
+  FakeFileLayer files;
+  files.files["aa.cfg"] = "a much longer earlier name";
+  EXPECT_TRUE(WriteExperimenterName(files, "Lab2"));
+  EXPECT_EQ(files.files["aa.cfg"], "Lab2");
+  EXPECT_TRUE(WriteExperimenterName(files, ""));
+  EXPECT_EQ(files.files["aa.cfg"], "");
+}
+
+}  // namespace
+}  // namespace kelora
