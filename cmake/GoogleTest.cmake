@@ -17,3 +17,14 @@ if(NOT GTest_FOUND)
   endif()
 endif()
 include(GoogleTest)
+
+# Registers a GoogleTest executable. Natively every test case is its own
+# CTest test; in a cross build each executable is one test, because every
+# start under Wine costs seconds.
+function(kelora_add_gtest target)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${target} COMMAND ${target} --gtest_color=no)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
