@@ -1,0 +1,24 @@
+// participant_name.h - which participant names can safely name a result
+// file. "Kelora_" and the name form a relative file name in the working
+// directory; a name that could lead it elsewhere, or that the file system
+// would refuse or change, is turned away before anything is written.
+#pragma once
+
+#include <string_view>
+
+namespace kelora {
+
+enum class NameProblem {
+  None,
+  PathSeparator,      // "\", "/" or ":": another folder, drive or stream
+  ControlCharacter,   // bytes 1 to 31 and 127
+  ReservedCharacter,  // * ? " < > |
+  TrailingDotOrBlank  // the file system drops them from the end of a name
+};
+
+// Looks at the name as it goes into the header (all its characters) and at
+// its first 39 characters as they go into the file name. Letters of code
+// page 1250 and blanks inside the name are fine; so is the empty name.
+NameProblem CheckParticipantName(std::string_view name);
+
+}  // namespace kelora
