@@ -38,9 +38,9 @@ class Win32AppendFile final : public AppendFile {
   bool Write(std::string_view bytes) override {
     if (handle_ == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const BOOL ok = WriteFile(handle_, bytes.data(),
-                              static_cast<DWORD>(bytes.size()), &written,
-                              nullptr);
+    const BOOL ok =
+        WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()),
+                  &written, nullptr);
     return ok && written == bytes.size();
   }
 
@@ -99,9 +99,9 @@ class Win32FileLayer final : public FileLayer {
                     CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const BOOL ok = WriteFile(handle, bytes.data(),
-                              static_cast<DWORD>(bytes.size()), &written,
-                              nullptr);
+    const BOOL ok =
+        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()),
+                  &written, nullptr);
     const BOOL closed = CloseHandle(handle);
     return ok && closed && written == bytes.size();
   }

@@ -43,9 +43,8 @@ constexpr PhaseSpec kProtocolTable[kPhaseCount] = {
 
 static_assert(std::size(kPhase7) == kMaxBlockLength);
 
-constexpr const char* kSoundFileNames[8] = {"1.wav", "2.wav", "3.wav",
-                                            "4.wav", "5.wav", "6.wav",
-                                            "7.wav", "8.wav"};
+constexpr const char* kSoundFileNames[8] = {"1.wav", "2.wav", "3.wav", "4.wav",
+                                            "5.wav", "6.wav", "7.wav", "8.wav"};
 
 }  // namespace
 

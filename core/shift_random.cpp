@@ -2,8 +2,9 @@
 #include "shift_random.h"
 
 #include <bit>
-#include "check.h"
 #include <utility>
+
+#include "check.h"
 
 namespace kelora {
 namespace {

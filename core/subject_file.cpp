@@ -156,8 +156,7 @@ void SubjectFile::WriteTrialOpening(std::uint32_t trial_number,
   Put(opening.view());
 }
 
-void SubjectFile::WriteResponseRecord(Side chosen, bool correct,
-                                      bool test_item,
+void SubjectFile::WriteResponseRecord(Side chosen, bool correct, bool test_item,
                                       std::uint32_t reaction_time_ms) {
   std::array<char, 13> record{};
   record[0] = SideLetter(chosen);

@@ -53,9 +53,10 @@ StatusFields BuildStatusFields(std::uint32_t phase_index,
                                std::uint32_t trial_number,
                                std::uint32_t stimulus, char side_letter);
 
-constexpr std::size_t kFileNameNameLimit = 39;  // name characters in the file name
-constexpr std::size_t kHeaderNameLimit = 49;    // name characters in the header
-constexpr std::size_t kConfigReadLimit = 50;    // bytes read from aa.cfg
+constexpr std::size_t kFileNameNameLimit =
+    39;  // name characters in the file name
+constexpr std::size_t kHeaderNameLimit = 49;  // name characters in the header
+constexpr std::size_t kConfigReadLimit = 50;  // bytes read from aa.cfg
 constexpr const char* kConfigFileName = "aa.cfg";
 
 // "Kelora_" followed by the first 39 characters of the participant name.

@@ -12,60 +12,154 @@ using namespace std::string_view_literals;
 
 // Status bar
 // ".fázis" (6 bytes)
-inline constexpr std::string_view kStatusPhaseSuffix = ".f\xE1" "zis"sv;
+inline constexpr std::string_view kStatusPhaseSuffix =
+    ".f\xE1"
+    "zis"sv;
 // "-szorzószám" (11 bytes)
-inline constexpr std::string_view kStatusBlockLengthSuffix = "-szorz\xF3" "sz\xE1" "m"sv;
+inline constexpr std::string_view kStatusBlockLengthSuffix =
+    "-szorz\xF3"
+    "sz\xE1"
+    "m"sv;
 // "-összjóválasz" (13 bytes)
-inline constexpr std::string_view kStatusCorrectCountSuffix = "-\xF6" "sszj\xF3" "v\xE1" "lasz"sv;
+inline constexpr std::string_view kStatusCorrectCountSuffix =
+    "-\xF6"
+    "sszj\xF3"
+    "v\xE1"
+    "lasz"sv;
 // Sign-in dialog
 // "Új vizsgálat" (12 bytes)
-inline constexpr std::string_view kButtonNewExamination = "\xDA" "j vizsg\xE1" "lat"sv;
+inline constexpr std::string_view kButtonNewExamination =
+    "\xDA"
+    "j vizsg\xE1"
+    "lat"sv;
 // "Tájékoztató" (11 bytes)
-inline constexpr std::string_view kButtonUsageHints = "T\xE1" "j\xE9" "koztat\xF3"sv;
+inline constexpr std::string_view kButtonUsageHints =
+    "T\xE1"
+    "j\xE9"
+    "koztat\xF3"sv;
 // "Kilépés" (7 bytes)
-inline constexpr std::string_view kButtonExit = "Kil\xE9" "p\xE9" "s"sv;
+inline constexpr std::string_view kButtonExit =
+    "Kil\xE9"
+    "p\xE9"
+    "s"sv;
 // "Alany neve:" (11 bytes)
 inline constexpr std::string_view kLabelParticipant = "Alany neve:"sv;
 // "A vizsgáló neve:" (16 bytes)
-inline constexpr std::string_view kLabelExperimenter = "A vizsg\xE1" "l\xF3" " neve:"sv;
+inline constexpr std::string_view kLabelExperimenter =
+    "A vizsg\xE1"
+    "l\xF3"
+    " neve:"sv;
 // "Általános használati tanácsok" (29 bytes)
-inline constexpr std::string_view kUsageHintsCaption = "\xC1" "ltal\xE1" "nos haszn\xE1" "lati tan\xE1" "csok"sv;
+inline constexpr std::string_view kUsageHintsCaption =
+    "\xC1"
+    "ltal\xE1"
+    "nos haszn\xE1"
+    "lati tan\xE1"
+    "csok"sv;
 // Instruction window
 // " - Tájékoztatás -" (17 bytes)
-inline constexpr std::string_view kInstructionTitle = " - T\xE1" "j\xE9" "koztat\xE1" "s -"sv;
+inline constexpr std::string_view kInstructionTitle =
+    " - T\xE1"
+    "j\xE9"
+    "koztat\xE1"
+    "s -"sv;
 // "Üdvözöljük vizsgálatunkban!" (27 bytes)
-inline constexpr std::string_view kWelcome1 = "\xDC" "dv\xF6" "z\xF6" "lj\xFC" "k vizsg\xE1" "latunkban!"sv;
-// "A következő percekben különböző magasságú hangsorokat játszunk le Önnek," (72 bytes)
-inline constexpr std::string_view kWelcome2 = "A k\xF6" "vetkez\xF5" " percekben k\xFC" "l\xF6" "nb\xF6" "z\xF5" " magass\xE1" "g\xFA" " hangsorokat j\xE1" "tszunk le \xD6" "nnek,"sv;
+inline constexpr std::string_view kWelcome1 =
+    "\xDC"
+    "dv\xF6"
+    "z\xF6"
+    "lj\xFC"
+    "k vizsg\xE1"
+    "latunkban!"sv;
+// "A következő percekben különböző magasságú hangsorokat játszunk le Önnek,"
+// (72 bytes)
+inline constexpr std::string_view kWelcome2 =
+    "A k\xF6"
+    "vetkez\xF5"
+    " percekben k\xFC"
+    "l\xF6"
+    "nb\xF6"
+    "z\xF5"
+    " magass\xE1"
+    "g\xFA"
+    " hangsorokat j\xE1"
+    "tszunk le \xD6"
+    "nnek,"sv;
 // "ahelyek a jobb vagy a bal oldali billentyűhöz tartoznak." (56 bytes)
-inline constexpr std::string_view kWelcome3 = "ahelyek a jobb vagy a bal oldali billenty\xFB" "h\xF6" "z tartoznak."sv;
-// "A feladata eldönteni, hogy melyik hangsor melyik oldalhoz tartozik." (67 bytes)
-inline constexpr std::string_view kWelcome4 = "A feladata eld\xF6" "nteni, hogy melyik hangsor melyik oldalhoz tartozik."sv;
+inline constexpr std::string_view kWelcome3 =
+    "ahelyek a jobb vagy a bal oldali billenty\xFB"
+    "h\xF6"
+    "z tartoznak."sv;
+// "A feladata eldönteni, hogy melyik hangsor melyik oldalhoz tartozik." (67
+// bytes)
+inline constexpr std::string_view kWelcome4 =
+    "A feladata eld\xF6"
+    "nteni, hogy melyik hangsor melyik oldalhoz tartozik."sv;
 // "Kezdetben tippelnie kell majd." (30 bytes)
-inline constexpr std::string_view kWelcome5 = "Kezdetben tippelnie kell majd."sv;
+inline constexpr std::string_view kWelcome5 =
+    "Kezdetben tippelnie kell majd."sv;
 // " " (1 bytes)
 inline constexpr std::string_view kWelcome6 = " "sv;
 // "Kérjük, nyomja meg a BAL gombot, ha készen áll!" (47 bytes)
-inline constexpr std::string_view kPressLeftWhenReady = "K\xE9" "rj\xFC" "k, nyomja meg a BAL gombot, ha k\xE9" "szen \xE1" "ll!"sv;
+inline constexpr std::string_view kPressLeftWhenReady =
+    "K\xE9"
+    "rj\xFC"
+    "k, nyomja meg a BAL gombot, ha k\xE9"
+    "szen \xE1"
+    "ll!"sv;
 // "Eddig remekül csinálta!" (23 bytes)
-inline constexpr std::string_view kNotice1 = "Eddig remek\xFC" "l csin\xE1" "lta!"sv;
+inline constexpr std::string_view kNotice1 =
+    "Eddig remek\xFC"
+    "l csin\xE1"
+    "lta!"sv;
 // "A továbbiakban NEM mutatjuk meg," (32 bytes)
-inline constexpr std::string_view kNotice2 = "A tov\xE1" "bbiakban NEM mutatjuk meg,"sv;
+inline constexpr std::string_view kNotice2 =
+    "A tov\xE1"
+    "bbiakban NEM mutatjuk meg,"sv;
 // "hogy helyesen választott-e." (27 bytes)
-inline constexpr std::string_view kNotice3 = "hogy helyesen v\xE1" "lasztott-e."sv;
+inline constexpr std::string_view kNotice3 =
+    "hogy helyesen v\xE1"
+    "lasztott-e."sv;
 // "Vizsgálatunk végére ért!" (24 bytes)
-inline constexpr std::string_view kFarewell1 = "Vizsg\xE1" "latunk v\xE9" "g\xE9" "re \xE9" "rt!"sv;
+inline constexpr std::string_view kFarewell1 =
+    "Vizsg\xE1"
+    "latunk v\xE9"
+    "g\xE9"
+    "re \xE9"
+    "rt!"sv;
 // "Köszönjük a részvételét!" (24 bytes)
-inline constexpr std::string_view kFarewell2 = "K\xF6" "sz\xF6" "nj\xFC" "k a r\xE9" "szv\xE9" "tel\xE9" "t!"sv;
+inline constexpr std::string_view kFarewell2 =
+    "K\xF6"
+    "sz\xF6"
+    "nj\xFC"
+    "k a r\xE9"
+    "szv\xE9"
+    "tel\xE9"
+    "t!"sv;
 // "Kérjük, jelezze a vizsgálónak, hogy végzett!" (44 bytes)
-inline constexpr std::string_view kFarewell3 = "K\xE9" "rj\xFC" "k, jelezze a vizsg\xE1" "l\xF3" "nak, hogy v\xE9" "gzett!"sv;
+inline constexpr std::string_view kFarewell3 =
+    "K\xE9"
+    "rj\xFC"
+    "k, jelezze a vizsg\xE1"
+    "l\xF3"
+    "nak, hogy v\xE9"
+    "gzett!"sv;
 // "Kérjük, nyomja meg a BAL gombot a kilépéshez!" (45 bytes)
-inline constexpr std::string_view kFarewell4 = "K\xE9" "rj\xFC" "k, nyomja meg a BAL gombot a kil\xE9" "p\xE9" "shez!"sv;
+inline constexpr std::string_view kFarewell4 =
+    "K\xE9"
+    "rj\xFC"
+    "k, nyomja meg a BAL gombot a kil\xE9"
+    "p\xE9"
+    "shez!"sv;
 // Experiment window
 // "Kelora V1.1 kísérleti program" (29 bytes)
-inline constexpr std::string_view kExperimentTitle = "Kelora V1.1 k\xED" "s\xE9" "rleti program"sv;
+inline constexpr std::string_view kExperimentTitle =
+    "Kelora V1.1 k\xED"
+    "s\xE9"
+    "rleti program"sv;
 // "Melyik oldal tartozik a hanghoz?" (32 bytes)
-inline constexpr std::string_view kQuestion1 = "Melyik oldal tartozik a hanghoz?"sv;
+inline constexpr std::string_view kQuestion1 =
+    "Melyik oldal tartozik a hanghoz?"sv;
 // "A BAL vagy a JOBB?" (18 bytes)
 inline constexpr std::string_view kQuestion2 = "A BAL vagy a JOBB?"sv;
 // "Helyes!" (7 bytes)
@@ -85,14 +179,35 @@ inline constexpr std::string_view kWrongText = "Helytelen!"sv;
 //   "reakcióidőt is, ms-ban kifejezve."
 // (356 bytes)
 inline constexpr std::string_view kUsageHints =
-    " A BAL gomb az x vagy a g bet\xFB" ",\r\n"
-    "a JOBB gomb az m vagy a h bet\xFB" "\r\n"
-    "K\xED" "v\xE1" "ns\xE1" "g szerint ezek \xE1" "thelyezhet\xF5" "k.\r\n"
-    "A vizsg\xE1" "l\xF3" " nev\xE9" "t elegend\xF5" " egyszer megv\xE1" "ltoztatni,\r\n"
-    "mivel a n\xE9" "v az aa.cfg file-ban t\xE1" "rol\xF3" "dik.\r\n"
-    "A t\xE1" "rolt adatok, \xED" "gy az alany v\xE1" "laszai\r\n"
+    " A BAL gomb az x vagy a g bet\xFB"
+    ",\r\n"
+    "a JOBB gomb az m vagy a h bet\xFB"
+    "\r\n"
+    "K\xED"
+    "v\xE1"
+    "ns\xE1"
+    "g szerint ezek \xE1"
+    "thelyezhet\xF5"
+    "k.\r\n"
+    "A vizsg\xE1"
+    "l\xF3"
+    " nev\xE9"
+    "t elegend\xF5"
+    " egyszer megv\xE1"
+    "ltoztatni,\r\n"
+    "mivel a n\xE9"
+    "v az aa.cfg file-ban t\xE1"
+    "rol\xF3"
+    "dik.\r\n"
+    "A t\xE1"
+    "rolt adatok, \xED"
+    "gy az alany v\xE1"
+    "laszai\r\n"
     "a Kelora_xxxx file-ba kerulnek, ahol xxxx\r\n"
-    "a vizsg\xE1" "lt alany neve. Ez tartalmazza a\r\n"
-    "reakci\xF3" "id\xF5" "t is, ms-ban kifejezve.\r\n"sv;
+    "a vizsg\xE1"
+    "lt alany neve. Ez tartalmazza a\r\n"
+    "reakci\xF3"
+    "id\xF5"
+    "t is, ms-ban kifejezve.\r\n"sv;
 
 }  // namespace kelora::texts

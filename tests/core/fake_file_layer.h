@@ -19,9 +19,9 @@ class FakeFileLayer final : public FileLayer {
   };
 
   std::map<std::string, std::string> files;
-  std::vector<Piece> writes;  // every append write, in order
+  std::vector<Piece> writes;            // every append write, in order
   std::vector<std::string> unopenable;  // names OpenForAppend refuses
-  int fail_write_number = -1;  // 0-based index into writes that fails
+  int fail_write_number = -1;           // 0-based index into writes that fails
   LocalTime now{2024, 3, 7, 9, 5, 2};
 
   OpenResult OpenForAppend(const std::string& name) override {

@@ -111,7 +111,10 @@ TEST_F(FileLayerTest, HungarianParticipantNames) {
     const wchar_t* wide;
   };
   const Case cases[] = {
-      {"Kov\xE1" "cs \xD6" "d\xF6n", L"Kelora_Kov\u00E1cs \u00D6d\u00F6n"},
+      {"Kov\xE1"
+       "cs \xD6"
+       "d\xF6n",
+       L"Kelora_Kov\u00E1cs \u00D6d\u00F6n"},
       {"B\xF5r\xFB", L"Kelora_B\u0151r\u0171"},
   };
   for (const Case& c : cases) {

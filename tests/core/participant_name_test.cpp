@@ -28,8 +28,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(std::vector<NameCase>{
         {"", NameProblem::None},
         {"P017", NameProblem::None},
-        {"Kov\xE1" "cs \xD6" "d\xF6n", NameProblem::None},  // Kovács Ödön
-        {"B\xF5r\xFB", NameProblem::None},                  // Bőrű
+        {"Kov\xE1"
+         "cs \xD6"
+         "d\xF6n",
+         NameProblem::None},                // Kovács Ödön
+        {"B\xF5r\xFB", NameProblem::None},  // Bőrű
         {"a.b", NameProblem::None},
         {"..x", NameProblem::None},
         {"Anna-Mária (2)", NameProblem::None},

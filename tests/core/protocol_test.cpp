@@ -89,7 +89,8 @@ TEST(SoundAssignment, EveryShuffleKeepsThePairs) {
       const auto [first, second] = assignment.Pair(p);
       sounds[2 * p] = first;
       sounds[2 * p + 1] = second;
-      ASSERT_EQ((std::min(first, second) + 1) / 2, (std::max(first, second)) / 2)
+      ASSERT_EQ((std::min(first, second) + 1) / 2,
+                (std::max(first, second)) / 2)
           << "seed " << seed;
       ASSERT_EQ(std::max(first, second) % 2, 0) << "seed " << seed;
       if (second < first) ++reversed;

@@ -91,9 +91,9 @@ std::string ReadGolden(const std::string& name) {
   const std::size_t from = line_start == std::string::npos ? 0 : line_start + 1;
   return ::testing::AssertionFailure()
          << "first difference at byte " << at << " (sizes " << actual.size()
-         << " and " << expected.size() << ")\n  expected: "
-         << expected.substr(from, at - from + 30) << "\n  actual:   "
-         << actual.substr(from, at - from + 30);
+         << " and " << expected.size()
+         << ")\n  expected: " << expected.substr(from, at - from + 30)
+         << "\n  actual:   " << actual.substr(from, at - from + 30);
 }
 
 struct GoldenCase {
@@ -109,16 +109,25 @@ TEST(SimGolden, WholeExaminations) {
   const GoldenCase cases[] = {
       {"complete_seed1234.txt",
        {"--seed", "0x1234", "--answers",
-        "cccc" "cwcccc" "wcccccc" "ccccccwcccccccc" "cccccccccc"
-        "cccccccccccwcccccccccccc" "wcwccwcccccccccccccccccccccccccccccccc"
+        "cccc"
+        "cwcccc"
+        "wcccccc"
+        "ccccccwcccccccc"
+        "cccccccccc"
+        "cccccccccccwcccccccccccc"
+        "wcwccwcccccccccccccccccccccccccccccccc"
         "cccccccccwc",
         "--participant", "P017", "--experimenter", "Lab2", "--date",
         "2024-03-07T09:05:02", "--rt", "1532", "--out", "Kelora_P017"},
        true},
       {"early_end_seed1.txt",
        {"--seed", "1", "--answers", "wccccwcc", "--stop-after", "9",
-        "--participant", "Kov\xE1" "cs \xD6" "d\xF6n", "--experimenter", "",
-        "--date", "2025-01-01T00:00:00", "--out", "Kelora_x"},
+        "--participant",
+        "Kov\xE1"
+        "cs \xD6"
+        "d\xF6n",
+        "--experimenter", "", "--date", "2025-01-01T00:00:00", "--out",
+        "Kelora_x"},
        false},
   };
   for (const GoldenCase& c : cases) {
@@ -130,7 +139,8 @@ TEST(SimGolden, WholeExaminations) {
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.write_failed);
     EXPECT_EQ(outcome.completed, c.completed);
-    EXPECT_TRUE(SameBytes(files.files[parsed.options->out], ReadGolden(c.golden)));
+    EXPECT_TRUE(
+        SameBytes(files.files[parsed.options->out], ReadGolden(c.golden)));
   }
 }
 
@@ -154,8 +164,9 @@ TEST(SimGolden, SecondExaminationAppendsAfterOpenLine) {
   EXPECT_EQ(early.substr(early.size() - 14, 5), "Trial");
   EXPECT_EQ(bytes.substr(early.size(), 22), "\r\nKelora - Acq. Equiv.");
   // Seed 0xFFFF: initial pairs; it stops right after the first opening.
-  EXPECT_EQ(bytes.substr(bytes.size() - 55),
-            "1,2\r\n3,4\r\n5,6\r\n7,8\r\n----- PHASE 1 -----\r\nTrial   1 1,r ");
+  EXPECT_EQ(
+      bytes.substr(bytes.size() - 55),
+      "1,2\r\n3,4\r\n5,6\r\n7,8\r\n----- PHASE 1 -----\r\nTrial   1 1,r ");
 }
 
 }  // namespace

@@ -59,12 +59,18 @@ struct TrialLineCase {
 
 TEST_F(SubjectFileTest, TrialLines) {
   const TrialLineCase cases[] = {
-      {1, 1, 'r', Side::Right, true, false, 1532, "Trial   1 1,r r 1    1532\r\n"},
-      {12, 8, 'r', Side::Left, false, true, 987, "Trial  12 8,r l 0 *   987\r\n"},
-      {999, 2, 'l', Side::Left, true, false, 0, "Trial 999 2,l l 1       0\r\n"},
-      {1000, 3, 'r', Side::Right, true, false, 99999, "Trial1000 3,r r 1   99999\r\n"},
-      {10000, 6, 'l', Side::Left, true, true, 100000, "Trial0000 6,l l 1 * 00000\r\n"},
-      {12345, 7, 'l', Side::Right, false, false, 123456, "Trial2345 7,l r 0   23456\r\n"},
+      {1, 1, 'r', Side::Right, true, false, 1532,
+       "Trial   1 1,r r 1    1532\r\n"},
+      {12, 8, 'r', Side::Left, false, true, 987,
+       "Trial  12 8,r l 0 *   987\r\n"},
+      {999, 2, 'l', Side::Left, true, false, 0,
+       "Trial 999 2,l l 1       0\r\n"},
+      {1000, 3, 'r', Side::Right, true, false, 99999,
+       "Trial1000 3,r r 1   99999\r\n"},
+      {10000, 6, 'l', Side::Left, true, true, 100000,
+       "Trial0000 6,l l 1 * 00000\r\n"},
+      {12345, 7, 'l', Side::Right, false, false, 123456,
+       "Trial2345 7,l r 0   23456\r\n"},
   };
   std::string expected;
   for (const TrialLineCase& c : cases) {
@@ -93,9 +99,9 @@ TEST_F(SubjectFileTest, HeaderNamesCutAt49Characters) {
   const std::string long_name(60, 'n');
   const std::string long_experimenter(55, 'e');
   subject.WriteExaminationHeader(long_name, long_experimenter);
-  EXPECT_EQ(Bytes(), "\r\nKelora - Acq. Equiv.\r\nSubject ID: " +
-                         std::string(49, 'n') + "\r\nExperimenter: " +
-                         std::string(49, 'e') + "\r\n");
+  EXPECT_EQ(Bytes(),
+            "\r\nKelora - Acq. Equiv.\r\nSubject ID: " + std::string(49, 'n') +
+                "\r\nExperimenter: " + std::string(49, 'e') + "\r\n");
 }
 
 TEST_F(SubjectFileTest, EmptyNames) {
@@ -115,7 +121,7 @@ TEST_F(SubjectFileTest, DateBlockAndPairLines) {
       {{2025, 1, 1, 0, 0, 0}, "2025.01.01\r\nTime: 00:00:00\r\n"},
       {{1999, 12, 31, 23, 59, 59}, "1999.12.31\r\nTime: 23:59:59\r\n"},
   };
-  SoundAssignment assignment;  // made 3,4 | 8,7 | 1,2 | 6,5 below
+  SoundAssignment assignment;      // made 3,4 | 8,7 | 1,2 | 6,5 below
   assignment.ExchangePairs(0, 1);  // 3,4 | 1,2 | 5,6 | 7,8
   assignment.ExchangePairs(1, 2);  // 3,4 | 5,6 | 1,2 | 7,8
   assignment.ExchangePairs(1, 3);  // 3,4 | 7,8 | 1,2 | 5,6
@@ -186,20 +192,35 @@ struct StatusCase {
 
 TEST(BuildStatusFields, FiveTexts) {
   const StatusCase cases[] = {
-      {2, 6, 0, 1, 2, 'l',
+      {2,
+       6,
+       0,
+       1,
+       2,
+       'l',
        {"3.f\xE1zis", " 6-szorz\xF3sz\xE1m", "Trial   1 ", "2,l ",
         " 0-\xF6sszj\xF3v\xE1lasz"}},
-      {6, 16, 48, 48, 8, 'r',
+      {6,
+       16,
+       48,
+       48,
+       8,
+       'r',
        {"7.f\xE1zis", "16-szorz\xF3sz\xE1m", "Trial  48 ", "8,r ",
         "48-\xF6sszj\xF3v\xE1lasz"}},
-      {0, 4, 3, 12345, 1, 'r',
+      {0,
+       4,
+       3,
+       12345,
+       1,
+       'r',
        {"1.f\xE1zis", " 4-szorz\xF3sz\xE1m", "Trial2345 ", "1,r ",
         " 3-\xF6sszj\xF3v\xE1lasz"}},
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.parts[2]);
-    const StatusFields fields = BuildStatusFields(c.phase_index, c.n, c.count,
-                                                  c.trial, c.stimulus, c.letter);
+    const StatusFields fields = BuildStatusFields(
+        c.phase_index, c.n, c.count, c.trial, c.stimulus, c.letter);
     for (int p = 0; p < 5; ++p) {
       EXPECT_EQ(fields.part[p].view(), c.parts[p]) << "part " << p;
       EXPECT_EQ(fields.part[p].c_str()[fields.part[p].length], '\0');

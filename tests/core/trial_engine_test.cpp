@@ -149,8 +149,9 @@ TEST_F(EngineTest, FirstTrialOfTheExamination) {
   EXPECT_EQ(files.WriteSizes(),
             (std::vector<std::size_t>{28, 5, 5, 5, 5, 21, 14}));
   EXPECT_EQ(host.events.back().writes_before, 6u);
-  EXPECT_EQ(Bytes().substr(28),
-            "5,6\r\n8,7\r\n2,1\r\n3,4\r\n----- PHASE 1 -----\r\nTrial   1 1,r ");
+  EXPECT_EQ(
+      Bytes().substr(28),
+      "5,6\r\n8,7\r\n2,1\r\n3,4\r\n----- PHASE 1 -----\r\nTrial   1 1,r ");
   // Stimulus 1 plays the first member of pair 0: sound 5.
   EXPECT_STREQ(engine.TakePendingSound(tick), "5.wav");
   EXPECT_EQ(engine.TakePendingSound(tick), nullptr);  // handed out once
@@ -216,12 +217,19 @@ TEST_F(EngineTest, TrialNumbersRunOnWithinPhaseAndRestart) {
 
 TEST_F(EngineTest, TestPhaseRunsExactly48AnswersWithReshufflesAt16And32) {
   Begin();
-  Answers("cccc" "cccc" "cccccc" "cccccccc" "cccccccccc" "cccccccccccc");
+  Answers(
+      "cccc"
+      "cccc"
+      "cccccc"
+      "cccccccc"
+      "cccccccccc"
+      "cccccccccccc");
   ASSERT_EQ(engine.state().phase_index, 6u);
   EXPECT_FALSE(engine.feedback());
   const std::uint16_t before = random.state();
   Answers(std::string(16, 'c'));
-  EXPECT_EQ(random.state(), StateAfterShuffles(0x1234, {0, 1, 2, 3, 4, 5, 6, 6}));
+  EXPECT_EQ(random.state(),
+            StateAfterShuffles(0x1234, {0, 1, 2, 3, 4, 5, 6, 6}));
   EXPECT_NE(random.state(), before);
   Answers(std::string(31, 'w'));
   EXPECT_EQ(random.state(),

@@ -29,8 +29,8 @@ std::optional<std::uint64_t> ParseUnsigned(const std::string& text,
   }
   if (digits.empty()) return std::nullopt;
   std::uint64_t value = 0;
-  const auto [end, ec] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+  const auto [end, ec] = std::from_chars(
+      digits.data(), digits.data() + digits.size(), value, base);
   if (ec != std::errc() || end != digits.data() + digits.size()) {
     return std::nullopt;
   }
@@ -100,8 +100,8 @@ ParseResult ParseSimArgs(const std::vector<std::string>& args) {
     if (flag == "--seed") {
       const auto seed = ParseUnsigned(value, true);
       if (!seed || *seed > 0xFFFF) {
-        return fail("--seed must be 0 to 65535 (decimal or 0x hex): '" +
-                    value + "'");
+        return fail("--seed must be 0 to 65535 (decimal or 0x hex): '" + value +
+                    "'");
       }
       options.seed = static_cast<std::uint16_t>(*seed);
       have_seed = true;

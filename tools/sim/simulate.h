@@ -10,7 +10,7 @@
 namespace kelora::sim {
 
 struct SimOutcome {
-  bool opened = false;       // the result file could be opened
+  bool opened = false;        // the result file could be opened
   bool write_failed = false;  // some piece could not be written
   bool completed = false;     // the examination ran to its Farewell screen
   std::uint32_t answers = 0;  // answers given
