@@ -1,0 +1,255 @@
+// experiment_window.cpp - the experiment window: registers SimpleWinClass,
+// makes the status bar and the feedback picture, draws the question and the
+// feedback, plays the sounds, takes the answers and times the feedback.
+#include "experiment_window.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <array>
+#include <optional>
+
+#include "instruction_window.h"
+#include "layout.h"
+#include "resource_ids.h"
+#include "texts.h"
+#include "ticks.h"
+#include "win32_helpers.h"
+
+namespace kelora::shell {
+namespace {
+
+constexpr const char* kClassName = "SimpleWinClass";
+constexpr int kStatusBarId = 200;
+constexpr UINT_PTR kFeedbackTimer = 300;
+constexpr UINT kFeedbackTimerMs = 1000;
+
+// One thread and one experiment window per process: the window, its
+// children, font and bitmaps, and the engine it drives live here, where the
+// window procedure and the EngineHost requests both reach them.
+struct ExperimentWindowState {
+  const ShellContext* context = nullptr;
+  TrialEngine* engine = nullptr;
+  HWND window = nullptr;
+  HWND status_bar = nullptr;
+  HWND picture = nullptr;
+  ScopedGdiObject<HFONT> font;
+  // Indexed by FeedbackImage.
+  std::array<ScopedGdiObject<HBITMAP>, 3> bitmaps;
+};
+
+ExperimentWindowState state;
+
+constexpr std::array<FeedbackImage, 3> kFeedbackImages{
+    FeedbackImage::WrongImage, FeedbackImage::CorrectImage,
+    FeedbackImage::BlankImage};
+
+HBITMAP BitmapFor(FeedbackImage image) {
+  return state.bitmaps[static_cast<std::size_t>(image)].get();
+}
+
+LRESULT OnCreate(HWND window) {
+  HINSTANCE instance = state.context->instance;
+  const std::uint32_t half = state.context->metrics.half_width;
+
+  state.font.Reset(CreateTimesFont(35, 20));
+
+  const Point picture_at = FeedbackPictureAt(half);
+  state.picture =
+      CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP,
+                      picture_at.x, picture_at.y, 1, 0, window,
+                      ControlIdAsMenu(IDC_PICTURE), instance, nullptr);
+
+  for (FeedbackImage image : kFeedbackImages) {  // 409, 410, 411
+    state.bitmaps[static_cast<std::size_t>(image)].Reset(
+        LoadBitmapA(instance, MAKEINTRESOURCEA(FeedbackBitmapId(image))));
+  }
+
+  state.status_bar =
+      CreateStatusWindowA(WS_CHILD | WS_VISIBLE, nullptr, window, kStatusBarId);
+  std::array<int, kStatusPartRightEdges.size()> edges = kStatusPartRightEdges;
+  SendMessageA(state.status_bar, SB_SETPARTS, edges.size(),
+               reinterpret_cast<LPARAM>(edges.data()));
+
+  state.engine->BeginExamination();
+  return 0;
+}
+
+// Keeps the status bar docked along the bottom edge across the full width.
+LRESULT OnSize(LPARAM lparam) {
+  if (state.status_bar == nullptr) return 0;
+  RECT bar{};
+  GetWindowRect(state.status_bar, &bar);
+  const int bar_height = bar.bottom - bar.top;
+  const int client_width = LOWORD(lparam);
+  const int client_height = HIWORD(lparam);
+  MoveWindow(state.status_bar, 0, client_height - bar_height, client_width,
+             bar_height, TRUE);
+  return 0;
+}
+
+void DrawFeedback(HDC dc, std::uint32_t half) {
+  const TrialEngine& engine = *state.engine;
+  if (engine.feedback()) {
+    SetTextColor(dc, ToColorRef(kFeedbackTextColour));
+    if (engine.correct()) {
+      TextOut1250(dc, CorrectTextAt(half), texts::kCorrectText);
+    } else {
+      TextOut1250(dc, WrongTextAt(half), texts::kWrongText);
+    }
+  }
+  const ScopedGdiObject<HPEN> pen(
+      CreatePen(PS_SOLID, kCirclePenWidth, ToColorRef(kCircleColour)));
+  const ScopedSelect select_pen(dc, pen.get());
+  const Box box = CircleAround(engine.chosen_side(), half);
+  Ellipse(dc, box.left, box.top, box.right, box.bottom);
+}
+
+void DrawQuestion(HDC dc, std::uint32_t half) {
+  SetTextColor(dc, ToColorRef(kQuestionColour));
+  TextOut1250(dc, QuestionLine1At(half), texts::kQuestion1);
+  TextOut1250(dc, QuestionLine2At(half), texts::kQuestion2);
+}
+
+LRESULT OnPaint(HWND window) {
+  const std::uint32_t half = state.context->metrics.half_width;
+  {
+    const ScopedPaint paint(window);
+    SetBkMode(paint.dc(), OPAQUE);
+    const ScopedSelect font(paint.dc(), state.font.get());
+    if (state.engine->answered()) {
+      DrawFeedback(paint.dc(), half);
+    } else {
+      DrawQuestion(paint.dc(), half);
+    }
+  }
+  // The sound's onset is this tick: nothing may come between it and the
+  // start of playback, which returns when the sound has ended.
+  const std::uint32_t tick = ReadTick();
+  if (const char* sound = state.engine->TakePendingSound(tick)) {
+    PlaySoundA(sound, nullptr, 0);
+  }
+  return 0;
+}
+
+LRESULT OnChar(HWND window, WPARAM character_code) {
+  const auto character = static_cast<unsigned char>(character_code & 0xFF);
+  if (state.engine->answered()) return 0;  // feedback interval: all ignored
+  if (character == kEscapeCharacter) {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  const std::optional<Side> side = AnswerSide(character);
+  if (!side) return 0;
+  if (state.engine->Respond(*side, ReadTick())) {
+    SetTimer(window, kFeedbackTimer, kFeedbackTimerMs, nullptr);
+    InvalidateRect(window, nullptr, TRUE);
+  }
+  return 0;
+}
+
+// The window runs only the feedback timer. After the Farewell screen the
+// engine has destroyed the window when FeedbackElapsed returns.
+LRESULT OnTimer(HWND window) {
+  KillTimer(window, kFeedbackTimer);
+  InvalidateRect(window, nullptr, TRUE);
+  state.engine->FeedbackElapsed();
+  return 0;
+}
+
+LRESULT OnDestroy() {
+  state.window = nullptr;
+  state.status_bar = nullptr;
+  state.picture = nullptr;
+  state.font.Reset();
+  for (ScopedGdiObject<HBITMAP>& bitmap : state.bitmaps) bitmap.Reset();
+  PostQuitMessage(0);
+  return 0;
+}
+
+LRESULT CALLBACK ExperimentWindowProc(HWND window, UINT message, WPARAM wparam,
+                                      LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate(window);
+    case WM_SIZE:
+      return OnSize(lparam);
+    case WM_PAINT:
+      return OnPaint(window);
+    case WM_CHAR:
+      return OnChar(window, wparam);
+    case WM_TIMER:
+      return OnTimer(window);
+    case WM_DESTROY:
+      return OnDestroy();
+    default:
+      return DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+void RegisterExperimentClass(HINSTANCE instance) {
+  HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
+  WNDCLASSEXA window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.style = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNWINDOW;
+  window_class.lpfnWndProc = ExperimentWindowProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = icon;
+  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
+  window_class.lpszClassName = kClassName;
+  window_class.hIconSm = icon;
+  RegisterClassExA(&window_class);
+}
+
+}  // namespace
+
+void ExperimentWindowHost::ShowStatusFields(const StatusFields& fields) {
+  for (int part : kStatusTextOrder) {
+    // Drawing type 0: the default sunken border.
+    SendMessageA(state.status_bar, SB_SETTEXTA, part,
+                 reinterpret_cast<LPARAM>(
+                     fields.part[static_cast<std::size_t>(part)].c_str()));
+  }
+}
+
+void ExperimentWindowHost::ShowFeedbackImage(FeedbackImage image) {
+  SendMessageA(state.picture, STM_SETIMAGE, IMAGE_BITMAP,
+               reinterpret_cast<LPARAM>(BitmapFor(image)));
+}
+
+void ExperimentWindowHost::ShowInfoScreen(InfoScreen screen) {
+  ShowInstructionWindow(*state.context, screen);
+}
+
+void ExperimentWindowHost::EndExamination() {
+  SendMessageA(state.window, WM_CLOSE, 0, 0);
+}
+
+int RunExperimentWindow(const ShellContext& context, TrialEngine& engine) {
+  state.context = &context;
+  state.engine = &engine;
+  RegisterExperimentClass(context.instance);
+
+  HWND window = CreateWindowExA(
+      WS_EX_CLIENTEDGE, kClassName, ZeroTerminated(texts::kExperimentTitle),
+      WS_OVERLAPPEDWINDOW, 0, 0, context.metrics.width, context.metrics.height,
+      nullptr, nullptr, context.instance, nullptr);
+  if (window == nullptr) return 0;  // no window would post the quit message
+  state.window = window;
+  // Shows and paints the question: the first trial's sound plays here,
+  // before the loop runs.
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+
+  MSG message{};
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+HWND ExperimentWindowHandle() { return state.window; }
+
+}  // namespace kelora::shell

@@ -1,0 +1,114 @@
+// instruction_window.cpp - the instruction window: registers SimpleUdv,
+// draws the current screen's lines and closes on a Left key.
+#include "instruction_window.h"
+
+#include "experiment_window.h"
+#include "layout.h"
+#include "texts.h"
+#include "ticks.h"
+#include "win32_helpers.h"
+
+namespace kelora::shell {
+namespace {
+
+constexpr const char* kClassName = "SimpleUdv";
+
+// One thread and at most one instruction window at a time: the current
+// screen and the window's font live here, where ShowInstructionWindow
+// and the window procedure both reach them. The class stays registered from
+// the first call to the end of the process.
+struct InstructionWindowState {
+  InfoScreen screen = InfoScreen::Welcome;
+  ScopedGdiObject<HFONT> font;
+  bool class_registered = false;
+};
+
+InstructionWindowState state;
+
+LRESULT OnCreate() {
+  state.font.Reset(CreateTimesFont(40, 15));
+  return 0;
+}
+
+LRESULT OnPaint(HWND window) {
+  const ScreenText screen = ScreenFor(state.screen);
+  ScopedPaint paint(window);
+  SetBkMode(paint.dc(), OPAQUE);
+  ScopedSelect font(paint.dc(), state.font.get());
+  SetTextColor(paint.dc(), ToColorRef(kScreenBodyColour));
+  for (const ScreenLine& line : screen.body) {
+    TextOut1250(paint.dc(), {kScreenLineX, line.y}, line.text);
+  }
+  SetTextColor(paint.dc(), ToColorRef(kScreenLastLineColour));
+  TextOut1250(paint.dc(), {kScreenLineX, screen.last.y}, screen.last.text);
+  return 0;
+}
+
+LRESULT OnChar(HWND window, WPARAM character) {
+  if (!IsLeftKey(character)) return 0;
+  // Destroys the window, which posts the quit message, before it returns.
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  if (state.screen == InfoScreen::FeedbackOffNotice) PauseOneSecond();
+  return 0;
+}
+
+LRESULT OnDestroy() {
+  if (HWND experiment = ExperimentWindowHandle()) {
+    InvalidateRect(experiment, nullptr, TRUE);
+  }
+  state.font.Reset();
+  PostQuitMessage(0);
+  return 0;
+}
+
+LRESULT CALLBACK InstructionWindowProc(HWND window, UINT message, WPARAM wparam,
+                                       LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate();
+    case WM_PAINT:
+      return OnPaint(window);
+    case WM_CHAR:
+      return OnChar(window, wparam);
+    case WM_DESTROY:
+      return OnDestroy();
+    default:
+      return DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+void RegisterInstructionClass(HINSTANCE instance) {
+  WNDCLASSEXA window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.style = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNWINDOW;
+  window_class.lpfnWndProc = InstructionWindowProc;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
+  window_class.lpszClassName = kClassName;
+  state.class_registered = RegisterClassExA(&window_class) != 0;
+}
+
+}  // namespace
+
+void ShowInstructionWindow(const ShellContext& context, InfoScreen screen) {
+  state.screen = screen;
+  if (!state.class_registered) RegisterInstructionClass(context.instance);
+
+  HWND window = CreateWindowExA(
+      WS_EX_CLIENTEDGE, kClassName, ZeroTerminated(texts::kInstructionTitle),
+      WS_OVERLAPPEDWINDOW, 0, 0, context.metrics.width, context.metrics.height,
+      nullptr, nullptr, context.instance, nullptr);
+  if (window == nullptr) return;  // no window would post the quit message
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+
+  // Serves every window of the thread, the experiment window beneath too.
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+}  // namespace kelora::shell

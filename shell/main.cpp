@@ -1,0 +1,56 @@
+// main.cpp - the entry of kelora.exe: sign-in, welcome screen, randomisation
+// and the experiment window, then the exit code from the result file.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "experiment_window.h"
+#include "file_layer.h"
+#include "instruction_window.h"
+#include "layout.h"
+#include "protocol.h"
+#include "shell_context.h"
+#include "shift_random.h"
+#include "sign_in_dialog.h"
+#include "subject_file.h"
+#include "ticks.h"
+#include "trial_engine.h"
+
+int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
+                   LPSTR /*command_line*/, int /*show*/) {
+  using namespace kelora;
+  using namespace kelora::shell;
+
+  ShellContext context;
+  context.instance = GetModuleHandleA(nullptr);
+  const int maximized_width = GetSystemMetrics(SM_CXMAXIMIZED);
+  const int maximized_height = GetSystemMetrics(SM_CYMAXIMIZED);
+  context.metrics = MakeWindowMetrics(maximized_width, maximized_height);
+
+  FileLayer& files = SystemFileLayer();
+  const std::string experimenter_name = ReadExperimenterName(files);
+
+  // The objects of the one examination this process runs. They live in this
+  // frame, which only ExitProcess ends, and everything else reaches them
+  // through references: the sound assignment and the random generator,
+  // seeded and shuffled below; the result file, opened by the sign-in dialog
+  // and closed below; the engine, driven by the experiment window.
+  SoundAssignment assignment;
+  ShiftRandom random;
+  SubjectFile subject_file(files);
+  ExperimentWindowHost host;
+  TrialEngine engine(host, subject_file, random, assignment);
+
+  if (RunSignInDialog(context.instance, experimenter_name, subject_file,
+                      files) == DialogOutcome::Start) {
+    ShowInstructionWindow(context, InfoScreen::Welcome);
+    PauseOneSecond();
+    random.SeedRandom(static_cast<std::uint16_t>(ReadTick() & 0xFFFFu));
+    ShuffleSoundPairs(random, assignment);
+    RunExperimentWindow(context, engine);
+  }
+
+  const bool closed_open_file = subject_file.Close();
+  ExitProcess(closed_open_file ? 1 : 0);
+}

@@ -1,0 +1,180 @@
+// sign_in_dialog.cpp - the sign-in dialog: title picture, button font, the
+// delayed filling of the experimenter name, and the three buttons.
+#include "sign_in_dialog.h"
+
+#include <array>
+#include <string_view>
+
+#include "resource_ids.h"
+#include "texts.h"
+#include "win32_helpers.h"
+
+namespace kelora::shell {
+namespace {
+
+constexpr UINT_PTR kFocusTimer = 415;
+constexpr UINT kFocusTimerMs = 100;
+
+// Room given to GetDlgItemTextA, terminating zero included.
+constexpr int kFileNameNameRoom = 40;
+constexpr int kHeaderNameRoom = 50;
+
+// The dialog runs once per process, on the one thread, and its template gets
+// no creation value; so the state of the running dialog lives here, set up by
+// RunSignInDialog around the modal loop.
+struct SignInDialogState {
+  HINSTANCE instance = nullptr;
+  const std::string* experimenter_name = nullptr;
+  SubjectFile* subject_file = nullptr;
+  FileLayer* files = nullptr;
+  DialogOutcome outcome = DialogOutcome::Exit;
+  ScopedGdiObject<HFONT> button_font;
+  ScopedGdiObject<HBITMAP> title_bitmap;
+};
+
+SignInDialogState state;
+
+void OnInitDialog(HWND dialog) {
+  HINSTANCE instance = state.instance;
+  HWND title = CreateWindowExA(
+      0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 1, 0,
+      dialog, ControlIdAsMenu(IDC_PICTURE), instance, nullptr);
+  state.title_bitmap.Reset(LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_TITLE)));
+  SendMessageA(title, STM_SETIMAGE, IMAGE_BITMAP,
+               reinterpret_cast<LPARAM>(state.title_bitmap.get()));
+
+  state.button_font.Reset(CreateTimesFont(35, 13));
+  for (int id : {IDC_NEW_EXAMINATION, IDC_USAGE_HINTS, IDC_EXIT}) {
+    SendDlgItemMessageA(dialog, id, WM_SETFONT,
+                        reinterpret_cast<WPARAM>(state.button_font.get()),
+                        TRUE);
+  }
+
+  SetTimer(dialog, kFocusTimer, kFocusTimerMs, nullptr);
+  state.outcome = DialogOutcome::Exit;
+}
+
+void Focus(HWND dialog, int id) { SetFocus(GetDlgItem(dialog, id)); }
+
+// Runs once: every control takes the focus in turn, the name fields are
+// filled, and the focus comes to rest on "Új vizsgálat".
+void OnTimer(HWND dialog) {
+  Focus(dialog, IDC_USAGE_HINTS);
+  KillTimer(dialog, kFocusTimer);
+  Focus(dialog, IDC_EXIT);
+  Focus(dialog, IDC_NEW_EXAMINATION);
+  Focus(dialog, IDC_PARTICIPANT_LABEL);
+  Focus(dialog, IDC_EXPERIMENTER_LABEL);
+  Focus(dialog, IDC_PARTICIPANT_NAME);
+  SendDlgItemMessageA(dialog, IDC_PARTICIPANT_NAME, WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(""));
+  Focus(dialog, IDC_EXPERIMENTER_NAME);
+  SendDlgItemMessageA(
+      dialog, IDC_EXPERIMENTER_NAME, WM_SETTEXT, 0,
+      reinterpret_cast<LPARAM>(state.experimenter_name->c_str()));
+  Focus(dialog, IDC_PARTICIPANT_NAME);
+  Focus(dialog, IDC_NEW_EXAMINATION);
+}
+
+// At most room - 1 bytes of a field's text.
+template <int room>
+struct FieldRead {
+  std::array<char, room> bytes{};
+  int length = 0;
+
+  FieldRead(HWND dialog, int id)
+      : length(
+            static_cast<int>(GetDlgItemTextA(dialog, id, bytes.data(), room))) {
+  }
+  std::string_view view() const {
+    return {bytes.data(), static_cast<std::size_t>(length)};
+  }
+};
+
+// "Új vizsgálat": no result is looked at; even a file that cannot be opened
+// leads to the start.
+void OnNewExamination(HWND dialog) {
+  const FieldRead<kFileNameNameRoom> name_for_file(dialog,
+                                                   IDC_PARTICIPANT_NAME);
+  state.subject_file->Open(SubjectFileName(name_for_file.view()));
+
+  const FieldRead<kHeaderNameRoom> participant(dialog, IDC_PARTICIPANT_NAME);
+  const FieldRead<kHeaderNameRoom> experimenter(dialog, IDC_EXPERIMENTER_NAME);
+  state.subject_file->WriteExaminationHeader(participant.view(),
+                                             experimenter.view());
+  WriteExperimenterName(*state.files, experimenter.view());
+
+  state.outcome = DialogOutcome::Start;
+  SendMessageA(dialog, WM_CLOSE, 0, 0);
+}
+
+void OnExit(HWND dialog) {
+  state.outcome = DialogOutcome::Exit;
+  SendMessageA(dialog, WM_CLOSE, 0, 0);
+}
+
+// The box has no owner, so the dialog stays usable while it is up.
+void OnUsageHints() {
+  MessageBoxA(nullptr, ZeroTerminated(texts::kUsageHints),
+              ZeroTerminated(texts::kUsageHintsCaption), MB_OK);
+}
+
+// Only clicks count (notification code 0); Esc's IDCANCEL and Enter's IDOK
+// fall through as unknown ids.
+void OnCommand(HWND dialog, WPARAM wparam) {
+  if (HIWORD(wparam) != 0) return;
+  switch (LOWORD(wparam)) {
+    case IDC_EXIT:
+      OnExit(dialog);
+      break;
+    case IDC_NEW_EXAMINATION:
+      OnNewExamination(dialog);
+      break;
+    case IDC_USAGE_HINTS:
+      OnUsageHints();
+      break;
+    default:
+      break;
+  }
+}
+
+INT_PTR CALLBACK SignInDialogProc(HWND dialog, UINT message, WPARAM wparam,
+                                  LPARAM /*lparam*/) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog(dialog);
+      return TRUE;
+    case WM_TIMER:
+      OnTimer(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      OnCommand(dialog, wparam);
+      return TRUE;
+    case WM_CLOSE:
+      EndDialog(dialog, 0);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+DialogOutcome RunSignInDialog(HINSTANCE instance,
+                              const std::string& experimenter_name,
+                              SubjectFile& subject_file, FileLayer& files) {
+  state.instance = instance;
+  state.experimenter_name = &experimenter_name;
+  state.subject_file = &subject_file;
+  state.files = &files;
+  state.outcome = DialogOutcome::Exit;
+
+  DialogBoxParamA(instance, "Dialogocska", nullptr, SignInDialogProc, 0);
+
+  // The dialog has ended: its font and picture go with it.
+  state.button_font.Reset();
+  state.title_bitmap.Reset();
+  return state.outcome;
+}
+
+}  // namespace kelora::shell

@@ -1,0 +1,105 @@
+// win32_helpers.h - small owners for GDI objects, selections and painting,
+// the program's "Times" fonts and the other bits of Win32 glue the windows
+// share.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "layout.h"
+
+namespace kelora::shell {
+
+// Owns one GDI object (font, bitmap, pen) and deletes it. Null means none.
+template <typename Handle>
+class ScopedGdiObject {
+ public:
+  ScopedGdiObject() = default;
+  explicit ScopedGdiObject(Handle object) : object_(object) {}
+  ~ScopedGdiObject() { Reset(); }
+  ScopedGdiObject(const ScopedGdiObject&) = delete;
+  ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
+
+  Handle get() const { return object_; }
+
+  // Deletes the object held so far and takes the new one.
+  void Reset(Handle object = nullptr) {
+    if (object_ != nullptr) DeleteObject(object_);
+    object_ = object;
+  }
+
+ private:
+  Handle object_ = nullptr;
+};
+
+// Selects an object into a device context and puts the previous one back.
+// Declare the owner of the object before this, so that the selection is
+// undone before the object is deleted. A null object selects nothing.
+class ScopedSelect {
+ public:
+  ScopedSelect(HDC dc, HGDIOBJ object)
+      : dc_(dc),
+        previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
+  ~ScopedSelect() {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+  }
+  ScopedSelect(const ScopedSelect&) = delete;
+  ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+ private:
+  HDC dc_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+// BeginPaint on construction, EndPaint on destruction.
+class ScopedPaint {
+ public:
+  explicit ScopedPaint(HWND window)
+      : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  ~ScopedPaint() { EndPaint(window_, &paint_); }
+  ScopedPaint(const ScopedPaint&) = delete;
+  ScopedPaint& operator=(const ScopedPaint&) = delete;
+
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_ = nullptr;
+  PAINTSTRUCT paint_{};
+  HDC dc_ = nullptr;
+};
+
+// The program's typeface: "Times", regular weight, ANSI character set and
+// every other parameter at its default; only the cell height and the average
+// character width differ between the windows.
+inline HFONT CreateTimesFont(int height, int average_width) {
+  return CreateFontA(height, average_width, 0, 0, FW_NORMAL, FALSE, FALSE,
+                     FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, "Times");
+}
+
+inline COLORREF ToColorRef(Rgb colour) {
+  return RGB(colour.red, colour.green, colour.blue);
+}
+
+// Draws a code page 1250 text with its exact byte count.
+inline void TextOut1250(HDC dc, Point at, std::string_view text) {
+  TextOutA(dc, at.x, at.y, text.data(), static_cast<int>(text.size()));
+}
+
+// A text for an "A" function that reads up to a zero byte. Checked while
+// compiling: every text of texts.h is a whole string literal, so its zero
+// byte follows it; a view cut from the middle of one would not compile here.
+consteval const char* ZeroTerminated(std::string_view text) {
+  if (text.data()[text.size()] != '\0') throw "text is not zero-terminated";
+  return text.data();
+}
+
+// A child window's identifier, in the HMENU slot of CreateWindowExA.
+inline HMENU ControlIdAsMenu(int id) {
+  return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+}  // namespace kelora::shell
