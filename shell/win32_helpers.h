@@ -70,12 +70,16 @@ class ScopedPaint {
   HDC dc_ = nullptr;
 };
 
-// The program's typeface: "Times", regular weight, ANSI character set and
-// every other parameter at its default; only the cell height and the average
-// character width differ between the windows.
+// The program's typeface: "Times", regular weight, every other parameter at
+// its default; only the cell height and the average character width differ
+// between the windows. The character set is the Central European one: TextOutA
+// reads a text in the code page of the font's character set, and the texts
+// are code page 1250 bytes, so that "ő" and "ű" come out as such whatever the
+// system's own code page is (with the ANSI set they would be drawn as the
+// code page 1252 letters "õ" and "û").
 inline HFONT CreateTimesFont(int height, int average_width) {
   return CreateFontA(height, average_width, 0, 0, FW_NORMAL, FALSE, FALSE,
-                     FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                     FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, "Times");
 }

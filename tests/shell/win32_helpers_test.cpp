@@ -65,7 +65,7 @@ TEST_F(MemoryDc, NullObjectSelectsNothing) {
   EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), original_font);
 }
 
-TEST(CreateTimesFont, RegularTimesInTheAnsiSet) {
+TEST(CreateTimesFont, RegularTimesInTheCentralEuropeanSet) {
   const ScopedGdiObject<HFONT> font(CreateTimesFont(35, 13));
   LOGFONTA log{};
   ASSERT_EQ(GetObjectA(font.get(), sizeof log, &log),
@@ -73,11 +73,23 @@ TEST(CreateTimesFont, RegularTimesInTheAnsiSet) {
   EXPECT_EQ(log.lfHeight, 35);
   EXPECT_EQ(log.lfWidth, 13);
   EXPECT_EQ(log.lfWeight, 400);
-  EXPECT_EQ(log.lfCharSet, ANSI_CHARSET);
+  EXPECT_EQ(log.lfCharSet, EASTEUROPE_CHARSET);
   EXPECT_FALSE(log.lfItalic);
   EXPECT_FALSE(log.lfUnderline);
   EXPECT_FALSE(log.lfStrikeOut);
   EXPECT_STREQ(log.lfFaceName, "Times");
+}
+
+// The font that the system actually gives reads texts as code page 1250.
+TEST(CreateTimesFont, DrawsCodePage1250Texts) {
+  const ScopedGdiObject<HFONT> font(CreateTimesFont(40, 15));
+  const HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  {
+    const ScopedSelect select(dc, font.get());
+    EXPECT_EQ(GetTextCharset(dc), EASTEUROPE_CHARSET);
+  }
+  DeleteDC(dc);
 }
 
 }  // namespace
