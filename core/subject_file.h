@@ -94,12 +94,15 @@ class SubjectFile {
   // came): the file on disk is incomplete.
   bool write_failed() const { return write_failed_; }
   const std::string& error() const { return error_; }
+  // The file name given to Open.
+  const std::string& name() const { return name_; }
 
  private:
   void Put(std::string_view bytes);
 
   FileLayer& files_;
   std::unique_ptr<AppendFile> file_;
+  std::string name_;
   std::string error_;
   bool write_failed_ = false;
 };

@@ -210,4 +210,116 @@ inline constexpr std::string_view kUsageHints =
     "id\xF5"
     "t is, ms-ban kifejezve.\r\n"sv;
 
+// Messages to the experimenter when an examination cannot start, or when
+// its result file could not be written in full
+// "Hibás alanynév" (14 bytes)
+inline constexpr std::string_view kBadNameCaption =
+    "Hib\xE1"
+    "s alanyn\xE9"
+    "v"sv;
+// "Az alany neve nem tartalmazhat \, / vagy : jelet, mert a név az eredményfájl
+// nevébe kerül." (90 bytes)
+inline constexpr std::string_view kBadNameSeparator =
+    "Az alany neve nem tartalmazhat \\, / vagy : jelet, mert a n\xE9"
+    "v az eredm\xE9"
+    "nyf\xE1"
+    "jl nev\xE9"
+    "be ker\xFC"
+    "l."sv;
+// "Az alany neve nem tartalmazhat vezérlőkaraktert (például tabulátort)." (69
+// bytes)
+inline constexpr std::string_view kBadNameControl =
+    "Az alany neve nem tartalmazhat vez\xE9"
+    "rl\xF5"
+    "karaktert (p\xE9"
+    "ld\xE1"
+    "ul tabul\xE1"
+    "tort)."sv;
+// "Az alany neve nem tartalmazhatja a * ? " < > | jelek egyikét sem, mert a név
+// az eredményfájl nevébe kerül." (106 bytes)
+inline constexpr std::string_view kBadNameReserved =
+    "Az alany neve nem tartalmazhatja a * ? \" < > | jelek egyik\xE9"
+    "t sem, mert a n\xE9"
+    "v az eredm\xE9"
+    "nyf\xE1"
+    "jl nev\xE9"
+    "be ker\xFC"
+    "l."sv;
+// "Az alany neve (az eredményfájl nevébe kerülő első 39 karaktere) nem
+// végződhet ponttal vagy szóközzel." (101 bytes)
+inline constexpr std::string_view kBadNameTrailing =
+    "Az alany neve (az eredm\xE9"
+    "nyf\xE1"
+    "jl nev\xE9"
+    "be ker\xFC"
+    "l\xF5"
+    " els\xF5"
+    " 39 karaktere) nem v\xE9"
+    "gz\xF5"
+    "dhet ponttal vagy sz\xF3"
+    "k\xF6"
+    "zzel."sv;
+// "Hiányzó hangfájlok" (18 bytes)
+inline constexpr std::string_view kMissingSoundsCaption =
+    "Hi\xE1"
+    "nyz\xF3"
+    " hangf\xE1"
+    "jlok"sv;
+// "A következő hangfájlok hiányoznak a munkakönyvtárból, vagy nem olvashatók:"
+// (74 bytes)
+inline constexpr std::string_view kMissingSoundsIntro =
+    "A k\xF6"
+    "vetkez\xF5"
+    " hangf\xE1"
+    "jlok hi\xE1"
+    "nyoznak a munkak\xF6"
+    "nyvt\xE1"
+    "rb\xF3"
+    "l, vagy nem olvashat\xF3"
+    "k:"sv;
+// "A vizsgálat nem indult el." (26 bytes)
+inline constexpr std::string_view kNotStarted =
+    "A vizsg\xE1"
+    "lat nem indult el."sv;
+// "Az eredményfájl nem nyitható meg" (32 bytes)
+inline constexpr std::string_view kOpenFailedCaption =
+    "Az eredm\xE9"
+    "nyf\xE1"
+    "jl nem nyithat\xF3"
+    " meg"sv;
+// "Az eredményfájl nem nyitható meg, és nem is hozható létre:" (58 bytes)
+inline constexpr std::string_view kOpenFailedIntro =
+    "Az eredm\xE9"
+    "nyf\xE1"
+    "jl nem nyithat\xF3"
+    " meg, \xE9"
+    "s nem is hozhat\xF3"
+    " l\xE9"
+    "tre:"sv;
+// "Hiányos eredményfájl" (20 bytes)
+inline constexpr std::string_view kIncompleteCaption =
+    "Hi\xE1"
+    "nyos eredm\xE9"
+    "nyf\xE1"
+    "jl"sv;
+// "Az eredményfájlba nem sikerült minden adatot beírni (például megtelt a
+// lemez, vagy egy másik program zárolta vagy törölte a fájlt). Az eredményfájl
+// hiányos:" (156 bytes)
+inline constexpr std::string_view kIncompleteText =
+    "Az eredm\xE9"
+    "nyf\xE1"
+    "jlba nem siker\xFC"
+    "lt minden adatot be\xED"
+    "rni (p\xE9"
+    "ld\xE1"
+    "ul megtelt a lemez, vagy egy m\xE1"
+    "sik program z\xE1"
+    "rolta vagy t\xF6"
+    "r\xF6"
+    "lte a f\xE1"
+    "jlt). Az eredm\xE9"
+    "nyf\xE1"
+    "jl hi\xE1"
+    "nyos:"sv;
+
 }  // namespace kelora::texts

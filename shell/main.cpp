@@ -14,6 +14,7 @@
 #include "shift_random.h"
 #include "sign_in_dialog.h"
 #include "subject_file.h"
+#include "texts.h"
 #include "ticks.h"
 #include "trial_engine.h"
 
@@ -49,6 +50,17 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
     random.SeedRandom(static_cast<std::uint16_t>(ReadTick() & 0xFFFFu));
     ShuffleSoundPairs(random, assignment);
     RunExperimentWindow(context, engine);
+  }
+
+  // The participant has finished; if some piece of the record could not be
+  // written (a full disk, a file removed or locked meanwhile), the
+  // experimenter learns it now, before the process ends.
+  if (subject_file.is_open() && subject_file.write_failed()) {
+    const std::string text =
+        std::string(texts::kIncompleteText) + "\r\n\r\n" + subject_file.name();
+    MessageBoxA(nullptr, text.c_str(),
+                std::string(texts::kIncompleteCaption).c_str(),
+                MB_OK | MB_ICONERROR);
   }
 
   const bool closed_open_file = subject_file.Close();

@@ -3,9 +3,13 @@
 #include "sign_in_dialog.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "participant_name.h"
 #include "resource_ids.h"
+#include "stimulus_files.h"
 #include "texts.h"
 #include "win32_helpers.h"
 
@@ -91,14 +95,68 @@ struct FieldRead {
   }
 };
 
-// "Új vizsgálat": no result is looked at; even a file that cannot be opened
-// leads to the start.
+// What is wrong with a participant name, for the experimenter.
+std::string_view NameProblemText(NameProblem problem) {
+  switch (problem) {
+    case NameProblem::PathSeparator:
+      return texts::kBadNameSeparator;
+    case NameProblem::ControlCharacter:
+      return texts::kBadNameControl;
+    case NameProblem::ReservedCharacter:
+      return texts::kBadNameReserved;
+    case NameProblem::TrailingDotOrBlank:
+      return texts::kBadNameTrailing;
+    case NameProblem::None:
+      break;
+  }
+  return {};
+}
+
+// A message box owned by the dialog: the dialog waits, with its fields as
+// they were, until the experimenter has read it.
+void Refuse(HWND dialog, const std::string& text, std::string_view caption) {
+  MessageBoxA(dialog, text.c_str(), std::string(caption).c_str(),
+              MB_OK | MB_ICONWARNING);
+}
+
+// "Új vizsgálat". An examination starts only when its record can be kept:
+// a name that would lead the result file elsewhere, a missing sound file or
+// a result file that cannot be opened keeps the dialog open with a message,
+// before anything is written.
 void OnNewExamination(HWND dialog) {
+  const FieldRead<kHeaderNameRoom> participant(dialog, IDC_PARTICIPANT_NAME);
+  if (const NameProblem problem = CheckParticipantName(participant.view());
+      problem != NameProblem::None) {
+    Refuse(dialog, std::string(NameProblemText(problem)),
+           texts::kBadNameCaption);
+    return;
+  }
+
+  const std::vector<std::string> missing = MissingStimulusFiles(*state.files);
+  if (!missing.empty()) {
+    std::string text(texts::kMissingSoundsIntro);
+    text += "\r\n\r\n";
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+      text += (k == 0 ? "" : ", ") + missing[k];
+    }
+    text += "\r\n\r\n";
+    text += texts::kNotStarted;
+    Refuse(dialog, text, texts::kMissingSoundsCaption);
+    return;
+  }
+
   const FieldRead<kFileNameNameRoom> name_for_file(dialog,
                                                    IDC_PARTICIPANT_NAME);
-  state.subject_file->Open(SubjectFileName(name_for_file.view()));
+  const std::string file_name = SubjectFileName(name_for_file.view());
+  if (!state.subject_file->Open(file_name)) {
+    std::string text(texts::kOpenFailedIntro);
+    text += "\r\n\r\n" + file_name + "\r\n" + state.subject_file->error() +
+            "\r\n\r\n";
+    text += texts::kNotStarted;
+    Refuse(dialog, text, texts::kOpenFailedCaption);
+    return;
+  }
 
-  const FieldRead<kHeaderNameRoom> participant(dialog, IDC_PARTICIPANT_NAME);
   const FieldRead<kHeaderNameRoom> experimenter(dialog, IDC_EXPERIMENTER_NAME);
   state.subject_file->WriteExaminationHeader(participant.view(),
                                              experimenter.view());
