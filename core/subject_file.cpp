@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "check.h"
+#include "result_format.h"
 #include "texts.h"
 
 namespace kelora {
@@ -44,15 +45,15 @@ namespace {
 // "Trial" and the trial number in four characters, then a blank.
 void AppendTrialNumber(FieldText& out, std::uint32_t trial_number) {
   const DecimalText number = FormatDecimal(trial_number, Fill::Blanks);
-  out.Append("Trial"sv);
-  out.Append(LastDigits(number, 4));
+  out.Append(result_format::kTrialLabel);
+  out.Append(LastDigits(number, result_format::kTrialNumber.width));
   out.Append(" "sv);
 }
 
 // Stimulus digit, ",", target letter, blank.
 void AppendStimulus(FieldText& out, std::uint32_t stimulus, char side_letter) {
-  const char bytes[4] = {static_cast<char>('0' + stimulus), ',', side_letter,
-                         ' '};
+  const char bytes[4] = {static_cast<char>('0' + stimulus),
+                         result_format::kStimulusSeparator, side_letter, ' '};
   out.Append(std::string_view(bytes, 4));
 }
 
@@ -88,6 +89,7 @@ SubjectFile::~SubjectFile() { Close(); }
 
 bool SubjectFile::Open(const std::string& file_name) {
   KELORA_CHECK(file_ == nullptr);
+  name_ = file_name;
   OpenResult result = files_.OpenForAppend(file_name);
   file_ = std::move(result.file);
   error_ = std::move(result.error);
@@ -102,44 +104,24 @@ void SubjectFile::Put(std::string_view bytes) {
 
 void SubjectFile::WriteExaminationHeader(std::string_view participant_name,
                                          std::string_view experimenter_name) {
-  Put("\r\nKelora - Acq. Equiv.\r\nSubject ID: "sv);
+  using namespace result_format;
+  Put(std::string_view(kHeaderOpening.data(), kHeaderOpening.size()));
   Put(participant_name.substr(0, kHeaderNameLimit));
-  Put("\r\n"sv);
-  Put("Experimenter: "sv);
+  Put(kLineEnd);
+  Put(kExperimenterLabel);
   Put(experimenter_name.substr(0, kHeaderNameLimit));
-  Put("\r\n"sv);
+  Put(kLineEnd);
 }
 
 void SubjectFile::WriteDateBlock(const SoundAssignment& assignment) {
-  const LocalTime now = files_.Now();
-  std::array<char, 28> block{};
-  auto put = [&block](std::size_t offset, std::string_view text) {
-    std::copy(text.begin(), text.end(), block.begin() + offset);
-  };
-  auto put_number = [&put](std::size_t offset, std::uint32_t value,
-                           std::size_t width) {
-    const DecimalText digits = FormatDecimal(value);
-    put(offset, LastDigits(digits, width));
-  };
-  put_number(0, now.year, 4);
-  put(4, "."sv);
-  put_number(5, now.month, 2);
-  put(7, "."sv);
-  put_number(8, now.day, 2);
-  put(10, "\r\nTime: "sv);
-  put_number(18, now.hour, 2);
-  put(20, ":"sv);
-  put_number(21, now.minute, 2);
-  put(23, ":"sv);
-  put_number(24, now.second, 2);
-  put(26, "\r\n"sv);
+  const result_format::DateBlock block =
+      result_format::RenderDateBlock(files_.Now());
   Put(std::string_view(block.data(), block.size()));
-
-  for (unsigned p = 0; p < 4; ++p) {
+  for (unsigned p = 0; p < result_format::kPairLineCount; ++p) {
     const auto [first, second] = assignment.Pair(p);
-    const char line[5] = {static_cast<char>('0' + first), ',',
-                          static_cast<char>('0' + second), '\r', '\n'};
-    Put(std::string_view(line, 5));
+    const result_format::PairLine line =
+        result_format::RenderPairLine(first, second);
+    Put(std::string_view(line.data(), line.size()));
   }
 }
 
@@ -149,27 +131,15 @@ void SubjectFile::WritePhaseHeader(const PhaseSpec& phase) {
 
 void SubjectFile::WriteTrialOpening(std::uint32_t trial_number,
                                     std::uint32_t stimulus, char side_letter) {
-  FieldText opening;
-  AppendTrialNumber(opening, trial_number);
-  AppendStimulus(opening, stimulus, side_letter);
-  KELORA_CHECK(opening.length == 14);
-  Put(opening.view());
+  Put(result_format::RenderTrialOpening(trial_number, stimulus, side_letter)
+          .view());
 }
 
 void SubjectFile::WriteResponseRecord(Side chosen, bool correct, bool test_item,
                                       std::uint32_t reaction_time_ms) {
-  std::array<char, 13> record{};
-  record[0] = SideLetter(chosen);
-  record[1] = ' ';
-  record[2] = correct ? '1' : '0';
-  record[3] = ' ';
-  record[4] = test_item ? '*' : ' ';
-  record[5] = ' ';
-  const DecimalText digits = FormatDecimal(reaction_time_ms, Fill::Blanks);
-  const std::string_view rt = LastDigits(digits, 5);
-  std::copy(rt.begin(), rt.end(), record.begin() + 6);
-  record[11] = '\r';
-  record[12] = '\n';
+  const result_format::ResponseRecord record =
+      result_format::RenderResponseRecord(chosen, correct, test_item,
+                                          reaction_time_ms);
   Put(std::string_view(record.data(), record.size()));
 }
 
@@ -194,5 +164,63 @@ std::string ReadExperimenterName(FileLayer& files) {
 bool WriteExperimenterName(FileLayer& files, std::string_view name) {
   return files.Rewrite(kConfigFileName, name.substr(0, kHeaderNameLimit));
 }
+
+namespace result_format {
+
+DateBlock RenderDateBlock(const LocalTime& time) {
+  DateBlock block{};
+  auto put = [&block](std::size_t offset, std::string_view text) {
+    std::copy(text.begin(), text.end(), block.begin() + offset);
+  };
+  auto put_number = [&put](Field field, std::uint32_t value) {
+    const DecimalText digits = FormatDecimal(value);
+    put(field.offset, LastDigits(digits, field.width));
+  };
+  put_number(kYear, time.year);
+  block[kYear.width] = kDateSeparator;
+  put_number(kMonth, time.month);
+  block[kMonth.offset + kMonth.width] = kDateSeparator;
+  put_number(kDay, time.day);
+  put(kDateLineSize, kLineEnd);
+  put(kTimeLineOffset, kTimeLabel);
+  put_number(kHour, time.hour);
+  block[kHour.offset + kHour.width] = kTimeSeparator;
+  put_number(kMinute, time.minute);
+  block[kMinute.offset + kMinute.width] = kTimeSeparator;
+  put_number(kSecond, time.second);
+  put(kTimeLineOffset + kTimeLineSize, kLineEnd);
+  return block;
+}
+
+PairLine RenderPairLine(std::uint8_t first_sound, std::uint8_t second_sound) {
+  return {static_cast<char>('0' + first_sound), kPairSeparator,
+          static_cast<char>('0' + second_sound), kLineEnd[0], kLineEnd[1]};
+}
+
+FieldText RenderTrialOpening(std::uint32_t trial_number, std::uint32_t stimulus,
+                             char side_letter) {
+  FieldText opening;
+  AppendTrialNumber(opening, trial_number);
+  AppendStimulus(opening, stimulus, side_letter);
+  KELORA_CHECK(opening.length == kTrialOpeningSize);
+  return opening;
+}
+
+ResponseRecord RenderResponseRecord(Side chosen, bool correct, bool test_item,
+                                    std::uint32_t reaction_time_ms) {
+  ResponseRecord record{};
+  record.fill(' ');
+  record[kChosenOffset] = SideLetter(chosen);
+  record[kCorrectOffset] = correct ? kCorrectMark : kWrongMark;
+  record[kTestMarkerOffset] = test_item ? kTestItemMark : kTrainedItemMark;
+  const DecimalText digits = FormatDecimal(reaction_time_ms, Fill::Blanks);
+  const std::string_view rt = LastDigits(digits, kReactionTime.width);
+  std::copy(rt.begin(), rt.end(), record.begin() + kReactionTime.offset);
+  record[kResponseRecordSize - 2] = kLineEnd[0];
+  record[kResponseRecordSize - 1] = kLineEnd[1];
+  return record;
+}
+
+}  // namespace result_format
 
 }  // namespace kelora

@@ -1,0 +1,207 @@
+// report_test.cpp - kelora-report as a whole: the tables and learning curves
+// of the fixture files against golden files, and the command line with its
+// messages and exit statuses.
+#include "report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "file_system.h"
+#include "test_files.h"
+
+namespace kelora::report {
+namespace {
+
+using testing::Fixture;
+using testing::Golden;
+using testing::ReadBytes;
+using testing::SameBytes;
+
+// The fixture files in the order in which a folder gives them.
+const char* const kFixtures[] = {"Kelora_Kovacs", "Kelora_P101",
+                                 "Kelora_P102",   "Kelora_P103",
+                                 "Kelora_T03",    "Kelora_notes.txt"};
+
+std::vector<SourceFile> FixtureFiles() {
+  std::vector<SourceFile> files;
+  for (const char* name : kFixtures) files.push_back({name, Fixture(name)});
+  return files;
+}
+
+const std::vector<std::string> kMessages = {
+    "Kelora_P103:27: examination 1 skipped: the trial line's stimulus and "
+    "target are not like 3,r",
+    "Kelora_notes.txt:1: not a result file: it does not begin with an empty "
+    "line and \"Kelora - Acq. Equiv.\"",
+};
+
+struct TableCase {
+  const char* golden;
+  CsvFormat format;
+  bool trials;  // the trials table, else the summary
+};
+
+std::ostream& operator<<(std::ostream& out, const TableCase& c) {
+  return out << c.golden;
+}
+
+class ReportTables : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(ReportTables, MatchGolden) {
+  const TableCase& c = GetParam();
+  const ReportTexts texts = BuildReport(FixtureFiles(), c.format, false);
+  EXPECT_TRUE(
+      SameBytes(c.trials ? texts.trials : texts.summary, Golden(c.golden)));
+  EXPECT_EQ(texts.messages, kMessages);
+  EXPECT_TRUE(texts.plots.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Golden, ReportTables,
+    ::testing::Values(TableCase{"summary.csv", {',', '.', false}, false},
+                      TableCase{"summary_excel.csv", {';', ',', true}, false},
+                      TableCase{"trials.csv", {',', '.', false}, true}));
+
+TEST(ReportPlots, OnePerExaminationMatchingGolden) {
+  const ReportTexts texts = BuildReport(FixtureFiles(), {}, true);
+  std::vector<std::string> names;
+  for (const Plot& plot : texts.plots) names.push_back(plot.file_name);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Kelora_Kovacs_exam1.svg", "Kelora_P101_exam1.svg",
+                       "Kelora_P102_exam1.svg", "Kelora_P102_exam2.svg",
+                       "Kelora_P103_exam2.svg", "Kelora_T03_exam1.svg"}));
+  ASSERT_EQ(texts.plots.size(), 6u);
+  EXPECT_TRUE(SameBytes(texts.plots[1].svg, Golden("Kelora_P101_exam1.svg")));
+  EXPECT_TRUE(SameBytes(texts.plots[5].svg, Golden("Kelora_T03_exam1.svg")));
+}
+
+TEST(ReportPlots, SameFileNameFromTwoFolders) {
+  const std::string bytes = Fixture("Kelora_T03");
+  const ReportTexts texts =
+      BuildReport({{JoinPath("lab1", "Kelora_T03"), bytes},
+                   {JoinPath("lab2", "Kelora_T03"), bytes}},
+                  {}, true);
+  ASSERT_EQ(texts.plots.size(), 2u);
+  EXPECT_EQ(texts.plots[0].file_name, "Kelora_T03_exam1.svg");
+  EXPECT_EQ(texts.plots[1].file_name, "Kelora_T03_exam1-2.svg");
+}
+
+struct RunOutcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+RunOutcome RunWith(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunReport(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+struct BadArgsCase {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+TEST(ReportCommandLine, BadArgumentsExitWithTwo) {
+  const BadArgsCase cases[] = {
+      {{}, "no input files given"},
+      {{"--bogus", "x"}, "unknown option '--bogus'"},
+      {{"-x", "x"}, "unknown option '-x'"},
+      {{"x", "--sep"}, "--sep needs a value"},
+      {{"x", "--sep="}, "--sep needs a value"},
+      {{"x", "--sep", ":"}, "--sep takes , ; | or tab, not ':'"},
+      {{"x", "--decimal", ";"}, "--decimal takes . or , not ';'"},
+      {{"x", "--decimal", ","},
+       "the separator and the decimal mark must differ"},
+      {{"x", "--sep=;", "--decimal=;"}, "--decimal takes"},
+      {{"x", "--trials", "-"}, "only one table can go to standard output"},
+  };
+  for (const BadArgsCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    const RunOutcome run = RunWith(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(run.err.find("kelora-report: "), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);  // one line
+  }
+}
+
+TEST(ReportCommandLine, HelpAndColumns) {
+  const RunOutcome help = RunWith({"x", "--help", "--bogus"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.find("usage: kelora-report "), 0u);
+  EXPECT_TRUE(help.err.empty());
+  const RunOutcome columns = RunWith({"--columns"});
+  EXPECT_EQ(columns.status, 0);
+  EXPECT_NE(columns.out.find("  aler "), std::string::npos);
+  EXPECT_NE(columns.out.find("  rt_ms "), std::string::npos);
+}
+
+// Every occurrence of from replaced by to.
+std::string Replaced(std::string text, const std::string& from,
+                     const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos;
+       at += to.size()) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST(ReportCommandLine, FolderToFilesWithMessages) {
+  const std::string folder = KELORA_REPORT_FIXTURES;
+  const std::string work = KELORA_REPORT_WORK;
+  std::string error;
+  ASSERT_TRUE(MakeFolder(work, error)) << error;
+  const std::string summary = JoinPath(work, "summary.csv");
+  const std::string trials = JoinPath(work, "trials.csv");
+  const std::string plots = JoinPath(work, "plots");
+  const RunOutcome run = RunWith(
+      {"--summary", summary, "--trials=" + trials, "--plots", plots, folder});
+  EXPECT_EQ(run.status, 1);  // an examination and a file were left out
+  EXPECT_TRUE(run.out.empty());
+  const std::string prefix = JoinPath(folder, "");
+  EXPECT_EQ(Replaced(run.err, prefix, ""),
+            kMessages[0] + "\n" + kMessages[1] + "\n");
+  EXPECT_TRUE(SameBytes(Replaced(ReadBytes(summary), prefix, ""),
+                        Golden("summary.csv")));
+  EXPECT_TRUE(
+      SameBytes(Replaced(ReadBytes(trials), prefix, ""), Golden("trials.csv")));
+  EXPECT_TRUE(SameBytes(
+      Replaced(ReadBytes(JoinPath(plots, "Kelora_T03_exam1.svg")), prefix, ""),
+      Golden("Kelora_T03_exam1.svg")));
+  EXPECT_EQ(KindOf(JoinPath(plots, "Kelora_P102_exam2.svg")), PathKind::File);
+}
+
+TEST(ReportCommandLine, GoodFilesToStandardOutput) {
+  const std::string p101 = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
+  const RunOutcome run = RunWith({"--sep", "tab", "--", p101});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  EXPECT_EQ(run.out.find("file\texam\tparticipant\t"), 0u);
+  EXPECT_NE(run.out.find("\r\n" + p101 + "\t1\tP101\tLab1\t2024-05-13\t"),
+            std::string::npos);
+  EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
+}
+
+TEST(ReportCommandLine, MissingInputAndUnwritableOutput) {
+  const std::string p101 = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
+  const std::string nowhere = JoinPath(KELORA_REPORT_WORK, "no-such-folder");
+  const RunOutcome run = RunWith(
+      {p101, "no-such-file", "--trials", JoinPath(nowhere, "trials.csv")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("P101"), std::string::npos);  // still reported
+  EXPECT_NE(run.err.find("no-such-file: no such file or folder\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(JoinPath(nowhere, "trials.csv") + ": cannot write: "),
+            std::string::npos)
+      << run.err;
+}
+
+}  // namespace
+}  // namespace kelora::report

@@ -1,0 +1,14 @@
+// cp1250.h - the participant's and experimenter's names, stored in the
+// result file as Windows code page 1250 bytes, turned into UTF-8 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelora::report {
+
+// Bytes below 0x80 stay as they are; the five bytes that code page 1250
+// leaves unassigned (0x81, 0x83, 0x88, 0x90, 0x98) become U+FFFD.
+std::string Cp1250ToUtf8(std::string_view bytes);
+
+}  // namespace kelora::report

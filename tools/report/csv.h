@@ -1,0 +1,44 @@
+// csv.h - CSV text as R, pandas and spreadsheets read it: RFC 4180 quoting,
+// CR LF line ends, a chosen separator and decimal mark.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "measures.h"
+
+namespace kelora::report {
+
+struct CsvFormat {
+  char separator = ',';
+  char decimal_mark = '.';
+  bool byte_order_mark = false;  // a UTF-8 BOM first, for Excel
+};
+
+// Builds one CSV text row by row. Fields are UTF-8; a field is quoted when
+// it holds the separator, a double quote, CR or LF, and its quotes are
+// doubled.
+class CsvWriter {
+ public:
+  explicit CsvWriter(CsvFormat format);
+
+  void Text(std::string_view utf8);
+  void Integer(std::uint64_t value);
+  // Rounded to the decimals; an empty field when there is no value.
+  void Fixed(const std::optional<Fraction>& value, int decimals);
+  void Empty();
+  void EndRow();
+
+  const std::string& text() const { return text_; }
+
+ private:
+  void Separate();
+
+  CsvFormat format_;
+  std::string text_;
+  bool row_started_ = false;
+};
+
+}  // namespace kelora::report

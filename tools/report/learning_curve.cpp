@@ -1,0 +1,275 @@
+// learning_curve.cpp - lays out the learning curve on whole pixels: a strip
+// of answers above, cumulative counts below, one column per answer.
+#include "learning_curve.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "cp1250.h"
+#include "svg.h"
+
+namespace kelora::report {
+namespace {
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 480;
+constexpr int kLeft = 70;  // plot area, left and right
+constexpr int kRight = 870;
+constexpr int kPlotWidth = kRight - kLeft;
+// The strip above the plot: one lane each for the correct answers, the
+// wrong ones, the test items and the criterion runs.
+constexpr int kPhaseLabelY = 84;
+constexpr int kCorrectLaneTop = 92;
+constexpr int kWrongLaneTop = 110;
+constexpr int kLaneHeight = 14;
+constexpr int kTestLaneTop = 128;
+constexpr int kCriterionLaneTop = 142;
+constexpr int kThinLaneHeight = 8;
+constexpr int kPlotTop = 166;  // cumulative counts
+constexpr int kPlotBottom = 410;
+constexpr int kBoundaryTop = 76;
+
+constexpr const char* kCorrectColour = "#2e7d32";
+constexpr const char* kWrongColour = "#c62828";
+constexpr const char* kTestColour = "#283593";
+constexpr const char* kRunColour = "#f9a825";
+
+std::string Fill(const char* colour) {
+  return std::string("fill=\"") + colour + "\"";
+}
+
+// The smallest of 1, 2, 5, 10, 20, 50, ... that cuts value into at most
+// max_steps steps.
+int NiceStep(int value, int max_steps) {
+  for (int scale = 1;; scale *= 10) {
+    for (int base : {1, 2, 5}) {
+      const int step = base * scale;
+      if ((value + step - 1) / step <= max_steps) return step;
+    }
+  }
+}
+
+std::string DateTime(const Examination& exam) {
+  if (!exam.date) return "no date";
+  return DateText(exam) + " " + TimeText(exam);
+}
+
+std::string Ratio(const char* name, const std::optional<Fraction>& ratio) {
+  return std::string(" \xC2\xB7 ") + name + " " +
+         (ratio ? FormatFixed(*ratio, 4, '.') : "-");
+}
+
+class Layout {
+ public:
+  explicit Layout(std::size_t answers) : answers_(static_cast<int>(answers)) {}
+
+  // Left edge of the column of answer index i (0-based); X(answers) is the
+  // right end of the plot.
+  int X(std::size_t i) const {
+    if (answers_ == 0) return kLeft;
+    return kLeft + static_cast<int>(static_cast<std::int64_t>(i) * kPlotWidth /
+                                    answers_);
+  }
+  int Centre(std::size_t i) const { return (X(i) + X(i + 1)) / 2; }
+  // Drawn width of an answer's mark: a one-pixel gap when there is room.
+  int MarkWidth(std::size_t i) const {
+    const int w = X(i + 1) - X(i);
+    return w >= 3 ? w - 1 : std::max(w, 1);
+  }
+
+ private:
+  int answers_;
+};
+
+struct PhaseSpan {
+  std::uint32_t phase;
+  std::size_t first;  // index of its first answer
+  std::size_t count;  // its answers
+};
+
+std::vector<PhaseSpan> PhaseSpans(const Examination& exam) {
+  std::vector<PhaseSpan> spans;
+  for (std::uint32_t p = 1; p <= exam.phases_started; ++p) {
+    spans.push_back({p, 0, 0});
+  }
+  std::size_t index = 0;
+  for (const TrialRecord& t : exam.trials) {
+    PhaseSpan& span = spans[t.phase - 1];
+    if (span.count == 0) span.first = index;
+    ++span.count;
+    ++index;
+  }
+  // A phase with no answer yet begins where the answers end.
+  for (PhaseSpan& span : spans) {
+    if (span.count == 0) span.first = exam.trials.size();
+  }
+  return spans;
+}
+
+void DrawHeading(SvgWriter& svg, const ExaminationRow& row) {
+  const Examination& exam = row.exam;
+  const std::string name = exam.participant.empty()
+                               ? std::string("(no participant name)")
+                               : Cp1250ToUtf8(exam.participant);
+  svg.Text(kLeft, 24, name, R"(font-size="16" font-weight="bold")");
+  std::string line = std::string(row.file) + ", examination " +
+                     std::to_string(exam.index) + " \xC2\xB7 " + DateTime(exam);
+  if (!exam.experimenter.empty()) {
+    line += " \xC2\xB7 experimenter " + Cp1250ToUtf8(exam.experimenter);
+  }
+  svg.Text(kLeft, 44, line, "");
+  const Measures& m = row.measures;
+  std::string status =
+      exam.completed
+          ? std::string("completed")
+          : "ended early in phase " + std::to_string(exam.phases_started) +
+                " after " + std::to_string(exam.trials.size()) + " answers";
+  status += " \xC2\xB7 NAT " + std::to_string(m.acquisition.trials);
+  status += Ratio("ALER", m.acquisition.error_ratio);
+  status += Ratio("RER", m.retrieval.error_ratio);
+  status += Ratio("GER", m.generalisation.error_ratio);
+  svg.Text(kLeft, 62, status, "");
+}
+
+void DrawPhases(SvgWriter& svg, const Examination& exam, const Layout& x) {
+  svg.Text(kLeft - 6, kPhaseLabelY, "phase", R"(text-anchor="end")");
+  for (const PhaseSpan& span : PhaseSpans(exam)) {
+    const int from = x.X(span.first);
+    const int to = x.X(span.first + span.count);
+    const std::string label = span.phase == kPhaseCount
+                                  ? std::string("test")
+                                  : std::to_string(span.phase);
+    svg.Text((from + to) / 2, kPhaseLabelY, label, R"(text-anchor="middle")");
+    if (span.phase > 1) {
+      svg.Line(from, kBoundaryTop, from, kPlotBottom,
+               R"(stroke="#757575" stroke-dasharray="4 3")");
+    }
+    // The run of N correct answers that passed the phase, two pixels short
+    // at both ends so that the runs of phases without errors stay apart.
+    const std::uint32_t n = PhaseAt(span.phase - 1).block_length;
+    if (span.phase < exam.phases_started && span.count >= n) {
+      const int run_from = x.X(span.first + span.count - n);
+      svg.Rect(run_from + 2, kCriterionLaneTop, std::max(to - run_from - 4, 1),
+               kThinLaneHeight, Fill(kRunColour));
+    }
+  }
+}
+
+void DrawAnswers(SvgWriter& svg, const Examination& exam, const Layout& x) {
+  svg.Text(kLeft - 6, kCorrectLaneTop + 11, "correct",
+           R"(text-anchor="end" font-size="11")");
+  svg.Text(kLeft - 6, kWrongLaneTop + 11, "wrong",
+           R"(text-anchor="end" font-size="11")");
+  svg.Text(kLeft - 6, kTestLaneTop + 8, "test item",
+           R"(text-anchor="end" font-size="11")");
+  svg.Text(kLeft - 6, kCriterionLaneTop + 8, "criterion",
+           R"(text-anchor="end" font-size="11")");
+  for (std::size_t i = 0; i < exam.trials.size(); ++i) {
+    const TrialRecord& t = exam.trials[i];
+    svg.Rect(x.X(i), t.correct ? kCorrectLaneTop : kWrongLaneTop,
+             x.MarkWidth(i), kLaneHeight,
+             Fill(t.correct ? kCorrectColour : kWrongColour));
+    if (t.test_item) {
+      svg.Rect(x.X(i), kTestLaneTop, x.MarkWidth(i), kThinLaneHeight,
+               Fill(kTestColour));
+    }
+  }
+}
+
+void DrawCounts(SvgWriter& svg, const Examination& exam, const Layout& x) {
+  int correct = 0, wrong = 0;
+  for (const TrialRecord& t : exam.trials) (t.correct ? correct : wrong)++;
+  const int most = std::max({correct, wrong, 1});
+  const int step = NiceStep(most, 8);
+  const int top = (most + step - 1) / step * step;
+  auto y = [top](int count) {
+    return kPlotBottom - count * (kPlotBottom - kPlotTop) / top;
+  };
+  for (int v = 0; v <= top; v += step) {
+    if (v > 0) {
+      svg.Line(kLeft, y(v), kRight, y(v), R"(stroke="#e0e0e0")");
+    }
+    svg.Text(kLeft - 6, y(v) + 4, std::to_string(v),
+             R"(text-anchor="end" font-size="11")");
+  }
+  svg.Text(18, (kPlotTop + kPlotBottom) / 2, "cumulative answers",
+           "text-anchor=\"middle\" transform=\"rotate(-90 18 " +
+               std::to_string((kPlotTop + kPlotBottom) / 2) + ")\"");
+  svg.Line(kLeft, kPlotTop, kLeft, kPlotBottom, R"(stroke="#000")");
+  svg.Line(kLeft, kPlotBottom, kRight, kPlotBottom, R"(stroke="#000")");
+
+  const std::size_t answers = exam.trials.size();
+  if (answers == 0) {
+    svg.Text((kLeft + kRight) / 2, (kPlotTop + kPlotBottom) / 2,
+             "no answers recorded", R"(text-anchor="middle")");
+    return;
+  }
+  const int x_step = NiceStep(static_cast<int>(answers), 15);
+  for (std::size_t t = static_cast<std::size_t>(x_step); t <= answers;
+       t += static_cast<std::size_t>(x_step)) {
+    const int cx = x.Centre(t - 1);
+    svg.Line(cx, kPlotBottom, cx, kPlotBottom + 4, R"(stroke="#000")");
+    svg.Text(cx, kPlotBottom + 16, std::to_string(t),
+             R"(text-anchor="middle" font-size="11")");
+  }
+  svg.Text((kLeft + kRight) / 2, kPlotBottom + 34, "answer number",
+           R"(text-anchor="middle")");
+
+  std::vector<std::pair<int, int>> correct_line{{kLeft, y(0)}};
+  std::vector<std::pair<int, int>> wrong_line{{kLeft, y(0)}};
+  int c = 0, w = 0;
+  for (std::size_t i = 0; i < answers; ++i) {
+    (exam.trials[i].correct ? c : w)++;
+    correct_line.push_back({x.Centre(i), y(c)});
+    wrong_line.push_back({x.Centre(i), y(w)});
+  }
+  svg.Polyline(correct_line, std::string(R"(fill="none" stroke-width="2" )") +
+                                 "stroke=\"" + kCorrectColour + "\"");
+  svg.Polyline(wrong_line, std::string(R"(fill="none" stroke-width="2" )") +
+                               "stroke=\"" + kWrongColour + "\"");
+}
+
+void DrawLegend(SvgWriter& svg) {
+  constexpr int y = 466;
+  int at = kLeft;
+  auto swatch = [&](const char* colour, const char* label, int width) {
+    svg.Rect(at, y - 10, 12, 12, Fill(colour));
+    svg.Text(at + 17, y, label, "");
+    at += width;
+  };
+  auto stroke = [&](const char* colour, const char* label, int width) {
+    svg.Line(at, y - 4, at + 18, y - 4,
+             std::string("stroke-width=\"2\" stroke=\"") + colour + "\"");
+    svg.Text(at + 23, y, label, "");
+    at += width;
+  };
+  swatch(kCorrectColour, "correct", 80);
+  swatch(kWrongColour, "wrong", 70);
+  swatch(kTestColour, "test item (*)", 110);
+  swatch(kRunColour, "criterion run", 115);
+  stroke(kCorrectColour, "cumulative correct", 150);
+  stroke(kWrongColour, "cumulative wrong", 140);
+}
+
+}  // namespace
+
+std::string LearningCurveSvg(const ExaminationRow& row) {
+  const Examination& exam = row.exam;
+  SvgWriter svg(
+      kWidth, kHeight,
+      R"(font-family="DejaVu Sans, Arial, sans-serif" font-size="12")");
+  svg.Title("Learning curve of " + Cp1250ToUtf8(exam.participant) + ", " +
+            std::string(row.file) + ", examination " +
+            std::to_string(exam.index));
+  svg.Rect(0, 0, kWidth, kHeight, R"(fill="#ffffff")");
+  const Layout x(exam.trials.size());
+  DrawHeading(svg, row);
+  DrawPhases(svg, exam, x);
+  DrawAnswers(svg, exam, x);
+  DrawCounts(svg, exam, x);
+  DrawLegend(svg);
+  return svg.Finish();
+}
+
+}  // namespace kelora::report

@@ -1,0 +1,63 @@
+// measures.h - the acquired-equivalence measures of one examination: trials
+// to criterion, the three error ratios and the reaction times.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "result_reader.h"
+
+namespace kelora::report {
+
+// An exact fraction of whole numbers. Ratios and means are kept so and only
+// rounded when written, so every platform writes the same digits.
+struct Fraction {
+  std::uint64_t numerator = 0;
+  std::uint64_t denominator = 1;
+
+  double value() const {
+    return static_cast<double>(numerator) / static_cast<double>(denominator);
+  }
+  friend bool operator==(const Fraction& a, const Fraction& b) {
+    return a.numerator * b.denominator == b.numerator * a.denominator;
+  }
+};
+
+// The fraction rounded half up to the given number of decimals, with the
+// given decimal mark: {7, 97} with 4 decimals is "0.0722".
+std::string FormatFixed(const Fraction& value, int decimals, char decimal_mark);
+
+// Mean and median reaction time of a group of answers; empty when the
+// group holds no answer with a known time.
+struct ReactionTimes {
+  std::uint32_t count = 0;  // answers with a known time
+  std::optional<Fraction> mean;
+  std::optional<Fraction>
+      median;  // of an even count, the mean of the middle two
+};
+
+struct TrialGroup {
+  std::uint32_t trials = 0;
+  std::uint32_t errors = 0;
+  std::optional<Fraction> error_ratio;  // errors / trials; empty for none
+  ReactionTimes rt_all;
+  ReactionTimes rt_correct;
+};
+
+struct Measures {
+  // Acquisition: the answered trials of phases 1 to 6. Its trial count is
+  // NAT and its error ratio ALER.
+  TrialGroup acquisition;
+  std::array<std::uint32_t, 6> phase_trials{};  // NAT of each phase 1 to 6
+  // Test phase: trained items (no "*") give RER, test items ("*") GER.
+  TrialGroup retrieval;
+  TrialGroup generalisation;
+};
+
+// Measures of the answered trials of an examination. For one ended early
+// they cover the answers it got to.
+Measures ComputeMeasures(const Examination& exam);
+
+}  // namespace kelora::report

@@ -1,0 +1,153 @@
+// report.cpp - reads the result files, keeps every examination that reads
+// without fault, and writes the tables, the plots and the messages.
+#include "report.h"
+
+#include <set>
+
+#include "file_system.h"
+#include "inputs.h"
+#include "learning_curve.h"
+#include "measures.h"
+#include "report_args.h"
+#include "result_reader.h"
+#include "tables.h"
+
+namespace kelora::report {
+namespace {
+
+// Kelora_P017 gives Kelora_P017_exam1.svg; a name already given to another
+// input's plot gets a number after it.
+std::string PlotName(const std::string& path, std::size_t exam,
+                     std::set<std::string>& used) {
+  const std::string stem =
+      path.substr(NameStart(path)) + "_exam" + std::to_string(exam);
+  std::string name = stem + ".svg";
+  for (int n = 2; !used.insert(name).second; ++n) {
+    name = stem + "-" + std::to_string(n) + ".svg";
+  }
+  return name;
+}
+
+}  // namespace
+
+ReportTexts BuildReport(const std::vector<SourceFile>& files,
+                        const CsvFormat& format, bool with_plots) {
+  ReportTexts texts;
+  CsvWriter summary(format);
+  CsvWriter trials(format);
+  WriteSummaryHeader(summary);
+  WriteTrialsHeader(trials);
+  std::set<std::string> plot_names;
+  for (const SourceFile& file : files) {
+    const ReadResult read = ReadResultFile(file.bytes);
+    for (const ReadError& error : read.errors) {
+      texts.messages.push_back(file.path + ":" + std::to_string(error.line) +
+                               ": " + error.message);
+    }
+    const std::string name = PathText(file.path);
+    for (const Examination& exam : read.examinations) {
+      const Measures measures = ComputeMeasures(exam);
+      const ExaminationRow row{name, exam, measures};
+      WriteSummaryRow(summary, row);
+      WriteTrialRows(trials, row);
+      if (with_plots) {
+        texts.plots.push_back({PlotName(file.path, exam.index, plot_names),
+                               LearningCurveSvg(row)});
+      }
+    }
+  }
+  texts.summary = summary.text();
+  texts.trials = trials.text();
+  return texts;
+}
+
+namespace {
+
+// Writes one table to its file or to standard output.
+bool Emit(const std::string& target, const std::string& text, std::ostream& out,
+          std::ostream& err) {
+  if (target == kStandardOutput) {
+    out << text;
+    out.flush();
+    if (!out) {
+      err << "kelora-report: cannot write to standard output\n";
+      return false;
+    }
+    return true;
+  }
+  std::string error;
+  if (!WriteWholeFile(target, text, error)) {
+    err << target << ": cannot write: " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args, std::ostream& out,
+              std::ostream& err) {
+  const ReportArgs parsed = ParseReportArgs(args);
+  if (parsed.help) {
+    out << kReportUsage;
+    return 0;
+  }
+  if (parsed.columns) {
+    out << ColumnDocumentation();
+    return 0;
+  }
+  if (!parsed.options) {
+    err << "kelora-report: " << parsed.error << " (see --help)\n";
+    return 2;
+  }
+  const ReportOptions& options = *parsed.options;
+
+  bool left_out = false;
+  const InputFiles inputs = FindInputFiles(options.inputs);
+  for (const std::string& error : inputs.errors) {
+    err << error << "\n";
+    left_out = true;
+  }
+  std::vector<SourceFile> files;
+  for (const std::string& path : inputs.paths) {
+    std::string error;
+    std::optional<std::string> bytes = ReadWholeFile(path, error);
+    if (!bytes) {
+      err << path << ": cannot read: " << error << "\n";
+      left_out = true;
+      continue;
+    }
+    files.push_back({path, std::move(*bytes)});
+  }
+
+  const ReportTexts texts =
+      BuildReport(files, options.format, options.plots.has_value());
+  for (const std::string& message : texts.messages) {
+    err << message << "\n";
+    left_out = true;
+  }
+
+  bool written = Emit(options.summary, texts.summary, out, err);
+  if (options.trials) {
+    written = Emit(*options.trials, texts.trials, out, err) && written;
+  }
+  if (options.plots) {
+    std::string error;
+    if (!MakeFolder(*options.plots, error)) {
+      err << *options.plots << ": cannot make the plots folder: " << error
+          << "\n";
+      written = false;
+    } else {
+      for (const Plot& plot : texts.plots) {
+        const std::string path = JoinPath(*options.plots, plot.file_name);
+        if (!WriteWholeFile(path, plot.svg, error)) {
+          err << path << ": cannot write: " << error << "\n";
+          written = false;
+        }
+      }
+    }
+  }
+  return left_out || !written ? 1 : 0;
+}
+
+}  // namespace kelora::report

@@ -1,0 +1,40 @@
+// report.h - one run of kelora-report: result files in, the summary and
+// trials tables and the learning curves out.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "csv.h"
+
+namespace kelora::report {
+
+struct SourceFile {
+  std::string path;  // as the system names it
+  std::string bytes;
+};
+
+struct Plot {
+  std::string file_name;  // within the plots folder
+  std::string svg;
+};
+
+struct ReportTexts {
+  std::string summary;
+  std::string trials;
+  std::vector<Plot> plots;  // only when asked for
+  // "PATH:LINE: reason", one per file or examination left out.
+  std::vector<std::string> messages;
+};
+
+// Reads every file and builds the tables (and the plots).
+ReportTexts BuildReport(const std::vector<SourceFile>& files,
+                        const CsvFormat& format, bool with_plots);
+
+// The whole command: parses args, reads the inputs, writes the outputs and
+// the messages; the result is the exit status.
+int RunReport(const std::vector<std::string>& args, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace kelora::report

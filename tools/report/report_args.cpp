@@ -1,0 +1,132 @@
+// report_args.cpp - parses and checks the command line of kelora-report.
+#include "report_args.h"
+
+namespace kelora::report {
+
+const char* const kReportUsage =
+    "usage: kelora-report [--summary FILE] [--trials FILE] [--plots DIR]\n"
+    "                     [--sep C] [--decimal C] [--bom] INPUT...\n"
+    "       kelora-report --columns | --help\n"
+    "Reads Kelora result files and writes the measures of every examination\n"
+    "in them. INPUT is a result file, a folder (its files named Kelora_*) or\n"
+    "a wildcard such as Kelora_* or data\\Kelora_P0??.\n"
+    "\n"
+    "  --summary FILE  summary table, one row per examination (default: - ,\n"
+    "                  standard output)\n"
+    "  --trials FILE   trials table, one row per answered trial (- for\n"
+    "                  standard output)\n"
+    "  --plots DIR     one SVG learning curve per examination, named after\n"
+    "                  its file: Kelora_P017_exam1.svg\n"
+    "  --sep C         field separator: , ; | or tab (default ,)\n"
+    "  --decimal C     decimal mark: . or , (default .); Hungarian Excel:\n"
+    "                  --sep ; --decimal , --bom\n"
+    "  --bom           begin the tables with a UTF-8 byte-order mark, by\n"
+    "                  which Excel knows UTF-8\n"
+    "  --columns       describe every column of both tables\n"
+    "\n"
+    "Measures, over the answered trials (an examination ended early counts\n"
+    "the answers it got to; see the columns completed and last_phase):\n"
+    "  NAT   trials of the acquisition part, phases 1 to 6 (and per phase)\n"
+    "  ALER  wrong answers in phases 1 to 6 / NAT\n"
+    "  RER   wrong answers on the trained items of the test phase (no \"*\")\n"
+    "        / their number (36 in a complete examination)\n"
+    "  GER   wrong answers on the test items (\"*\") / their number (12)\n"
+    "  RT    mean and median reaction time (ms) of acquisition, retrieval\n"
+    "        and generalisation trials, all answers and correct ones only\n"
+    "\n"
+    "Tables are UTF-8 CSV with CR LF line ends and a header row. A file or\n"
+    "an examination that cannot be read is reported on standard error as\n"
+    "FILE:LINE: reason and left out; the others are still reported.\n"
+    "Exit status: 0 all read, 1 something was left out or not written,\n"
+    "2 bad arguments.\n";
+
+namespace {
+
+std::optional<char> SeparatorOf(const std::string& value) {
+  if (value == "tab" || value == "\\t" || value == "\t") return '\t';
+  if (value == "," || value == ";" || value == "|") return value[0];
+  return std::nullopt;
+}
+
+}  // namespace
+
+ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
+  ReportArgs result;
+  ReportOptions options;
+  auto fail = [&result](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+
+  bool options_end = false;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
+      options.inputs.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      result.help = true;
+      return result;
+    }
+    if (arg == "--columns") {
+      result.columns = true;
+      return result;
+    }
+    if (arg == "--bom") {
+      options.format.byte_order_mark = true;
+      continue;
+    }
+    // The options with a value: "--name value" or "--name=value".
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    }
+    if (name != "--summary" && name != "--trials" && name != "--plots" &&
+        name != "--sep" && name != "--decimal") {
+      return fail("unknown option '" + name + "'");
+    }
+    if (!value) {
+      if (k + 1 >= args.size()) return fail(name + " needs a value");
+      value = args[++k];
+    }
+    if (value->empty()) return fail(name + " needs a value");
+    if (name == "--summary") {
+      options.summary = *value;
+    } else if (name == "--trials") {
+      options.trials = *value;
+    } else if (name == "--plots") {
+      options.plots = *value;
+    } else if (name == "--sep") {
+      const std::optional<char> separator = SeparatorOf(*value);
+      if (!separator) {
+        return fail("--sep takes , ; | or tab, not '" + *value + "'");
+      }
+      options.format.separator = *separator;
+    } else if (name == "--decimal") {
+      if (*value != "." && *value != ",") {
+        return fail("--decimal takes . or , not '" + *value + "'");
+      }
+      options.format.decimal_mark = (*value)[0];
+    }
+  }
+  if (options.inputs.empty()) return fail("no input files given");
+  if (options.format.separator == options.format.decimal_mark) {
+    return fail("the separator and the decimal mark must differ (try --sep ;)");
+  }
+  if (options.trials && *options.trials == kStandardOutput &&
+      options.summary == kStandardOutput) {
+    return fail(
+        "only one table can go to standard output: give --summary FILE");
+  }
+  result.options = std::move(options);
+  return result;
+}
+
+}  // namespace kelora::report

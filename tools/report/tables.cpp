@@ -1,0 +1,316 @@
+// tables.cpp - the columns of the summary and trials tables.
+#include "tables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "cp1250.h"
+
+namespace kelora::report {
+namespace {
+
+constexpr int kRatioDecimals = 4;
+constexpr int kTimeDecimals = 1;
+
+template <typename Row>
+struct Column {
+  std::string name;
+  std::string meaning;
+  std::function<void(CsvWriter& csv, const Row& row)> write;
+};
+
+std::string TwoDigits(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02u", value % 100);
+  return text;
+}
+
+std::string PairsText(const Examination& exam) {
+  if (!exam.sound_pairs) return {};
+  std::string text;
+  for (const auto& [first, second] : *exam.sound_pairs) {
+    if (!text.empty()) text += ' ';
+    text += static_cast<char>('0' + first);
+    text += '-';
+    text += static_cast<char>('0' + second);
+  }
+  return text;
+}
+
+using SummaryColumn = Column<ExaminationRow>;
+using Group = TrialGroup Measures::*;
+
+// The four reaction-time columns of one group of trials.
+void AddTimeColumns(std::vector<SummaryColumn>& columns,
+                    const std::string& prefix, Group group,
+                    const std::string& what) {
+  auto add = [&](const std::string& name, const std::string& meaning,
+                 ReactionTimes TrialGroup::*times, bool median) {
+    columns.push_back(
+        {prefix + name, meaning + what,
+         [group, times, median](CsvWriter& csv, const ExaminationRow& r) {
+           const ReactionTimes& rt = r.measures.*group.*times;
+           csv.Fixed(median ? rt.median : rt.mean, kTimeDecimals);
+         }});
+  };
+  add("_rt_mean", "mean RT (ms) of all answers ", &TrialGroup::rt_all, false);
+  add("_rt_median", "median RT (ms) of all answers ", &TrialGroup::rt_all,
+      true);
+  add("_rt_correct_mean", "mean RT (ms) of the correct answers ",
+      &TrialGroup::rt_correct, false);
+  add("_rt_correct_median", "median RT (ms) of the correct answers ",
+      &TrialGroup::rt_correct, true);
+}
+
+struct ErrorColumnNames {
+  const char* trials;  // null: the group's count has a column already
+  const char* trials_meaning;
+  const char* errors;
+  const char* errors_meaning;
+  const char* ratio;
+  const char* ratio_meaning;
+};
+
+// Trials, errors and error ratio of one group of trials.
+void AddErrorColumns(std::vector<SummaryColumn>& columns,
+                     const ErrorColumnNames& names, Group group) {
+  if (names.trials != nullptr) {
+    columns.push_back({names.trials, names.trials_meaning,
+                       [group](CsvWriter& csv, const ExaminationRow& r) {
+                         csv.Integer((r.measures.*group).trials);
+                       }});
+  }
+  columns.push_back({names.errors, names.errors_meaning,
+                     [group](CsvWriter& csv, const ExaminationRow& r) {
+                       csv.Integer((r.measures.*group).errors);
+                     }});
+  columns.push_back({names.ratio, names.ratio_meaning,
+                     [group](CsvWriter& csv, const ExaminationRow& r) {
+                       csv.Fixed((r.measures.*group).error_ratio,
+                                 kRatioDecimals);
+                     }});
+}
+
+std::vector<SummaryColumn> MakeSummaryColumns() {
+  std::vector<SummaryColumn> columns = {
+      {"file", "the result file",
+       [](CsvWriter& csv, const ExaminationRow& r) { csv.Text(r.file); }},
+      {"exam", "the examination's number within its file, 1 for the first",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Integer(r.exam.index);
+       }},
+      {"participant", "the participant's name (Subject ID)",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Text(Cp1250ToUtf8(r.exam.participant));
+       }},
+      {"experimenter", "the experimenter's name",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Text(Cp1250ToUtf8(r.exam.experimenter));
+       }},
+      {"date", "date of the examination, YYYY-MM-DD",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Text(DateText(r.exam));
+       }},
+      {"time", "time of its start (after the welcome screen), HH:MM:SS",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Text(TimeText(r.exam));
+       }},
+      {"sound_pairs",
+       "sounds of stimuli 1-2, 3-4, 5-6, 7-8: \"3-4 8-7 1-2 6-5\" means "
+       "stimulus 1 played 3.wav, stimulus 2 4.wav, stimulus 3 8.wav, ...",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Text(PairsText(r.exam));
+       }},
+      {"completed",
+       "1 when the 48th test answer was given, 0 when it ended early",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Integer(r.exam.completed ? 1 : 0);
+       }},
+      {"last_phase", "the phase it got to, 1 to 7 (0: ended before phase 1)",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Integer(r.exam.phases_started);
+       }},
+      {"answers", "answered trials of all phases",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Integer(r.exam.trials.size());
+       }},
+      {"nat", "NAT: answered trials of the acquisition part, phases 1 to 6",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Integer(r.measures.acquisition.trials);
+       }},
+  };
+  for (std::size_t p = 0; p < 6; ++p) {
+    columns.push_back({"nat_p" + std::to_string(p + 1),
+                       "answered trials of phase " + std::to_string(p + 1),
+                       [p](CsvWriter& csv, const ExaminationRow& r) {
+                         csv.Integer(r.measures.phase_trials[p]);
+                       }});
+  }
+  AddErrorColumns(
+      columns,
+      {nullptr, nullptr, "acq_errors", "wrong answers in phases 1 to 6", "aler",
+       "ALER, association-learning error ratio: acq_errors / nat"},
+      &Measures::acquisition);
+  AddErrorColumns(
+      columns,
+      {"ret_trials",
+       "answered trained items of the test phase (no \"*\"), 36 when "
+       "completed",
+       "ret_errors", "wrong answers on them", "rer",
+       "RER, retrieval error ratio: ret_errors / ret_trials"},
+      &Measures::retrieval);
+  AddErrorColumns(
+      columns,
+      {"gen_trials",
+       "answered test items of the test phase (\"*\"), 12 when completed",
+       "gen_errors", "wrong answers on them", "ger",
+       "GER, generalisation error ratio: gen_errors / gen_trials"},
+      &Measures::generalisation);
+  AddTimeColumns(columns, "acq", &Measures::acquisition, "in phases 1 to 6");
+  AddTimeColumns(columns, "ret", &Measures::retrieval,
+                 "on trained items of the test phase");
+  AddTimeColumns(columns, "gen", &Measures::generalisation, "on test items");
+  return columns;
+}
+
+const std::vector<SummaryColumn>& SummaryColumns() {
+  static const std::vector<SummaryColumn> columns = MakeSummaryColumns();
+  return columns;
+}
+
+// One answered trial with the examination it belongs to.
+struct TrialRow {
+  const ExaminationRow& exam;
+  const TrialRecord& trial;
+};
+
+std::uint8_t SoundOf(const Examination& exam, std::uint8_t stimulus) {
+  const auto& pair = (*exam.sound_pairs)[(stimulus - 1) / 2];
+  return (stimulus - 1) % 2 == 0 ? pair.first : pair.second;
+}
+
+const std::vector<Column<TrialRow>>& TrialColumns() {
+  static const std::vector<Column<TrialRow>> columns = {
+      {"file", "the result file",
+       [](CsvWriter& csv, const TrialRow& r) { csv.Text(r.exam.file); }},
+      {"exam", "the examination's number within its file",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Integer(r.exam.exam.index);
+       }},
+      {"participant", "the participant's name",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Text(Cp1250ToUtf8(r.exam.exam.participant));
+       }},
+      {"phase", "1 to 6 acquisition, 7 the test phase",
+       [](CsvWriter& csv, const TrialRow& r) { csv.Integer(r.trial.phase); }},
+      {"trial", "the trial's number within its phase, from 1",
+       [](CsvWriter& csv, const TrialRow& r) { csv.Integer(r.trial.trial); }},
+      {"stimulus", "the stimulus number, 1 to 8",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Integer(r.trial.stimulus);
+       }},
+      {"sound", "the sound it played, 1 to 8 (1.wav to 8.wav)",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Integer(SoundOf(r.exam.exam, r.trial.stimulus));
+       }},
+      {"target", "the side scored correct: l (LEFT) or r (RIGHT)",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Text(std::string(1, SideLetter(r.trial.target)));
+       }},
+      {"chosen", "the side answered: l or r",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Text(std::string(1, SideLetter(r.trial.chosen)));
+       }},
+      {"correct", "1 correct, 0 wrong",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Integer(r.trial.correct ? 1 : 0);
+       }},
+      {"test_item",
+       "1 for a test item (\"*\", stimulus 6 or 8 in phase 7), else 0",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Integer(r.trial.test_item ? 1 : 0);
+       }},
+      {"rt_ms",
+       "reaction time in ms; empty when it was 100000 ms or more and the file "
+       "kept only its last five digits",
+       [](CsvWriter& csv, const TrialRow& r) {
+         if (r.trial.reaction_time_ms) {
+           csv.Integer(*r.trial.reaction_time_ms);
+         } else {
+           csv.Empty();
+         }
+       }},
+  };
+  return columns;
+}
+
+template <typename Row>
+void WriteHeader(CsvWriter& csv, std::span<const Column<Row>> columns) {
+  for (const Column<Row>& column : columns) csv.Text(column.name);
+  csv.EndRow();
+}
+
+template <typename Row>
+void WriteRow(CsvWriter& csv, std::span<const Column<Row>> columns,
+              const Row& row) {
+  for (const Column<Row>& column : columns) column.write(csv, row);
+  csv.EndRow();
+}
+
+template <typename Row>
+void Document(std::string& text, std::span<const Column<Row>> columns) {
+  for (const Column<Row>& column : columns) {
+    std::string name = column.name;
+    name.resize(std::max<std::size_t>(name.size() + 1, 24), ' ');
+    text += "  " + name + column.meaning + "\n";
+  }
+}
+
+}  // namespace
+
+std::string DateText(const Examination& exam) {
+  if (!exam.date) return {};
+  char year[8];
+  std::snprintf(year, sizeof year, "%04u", exam.date->year % 10000u);
+  return std::string(year) + "-" + TwoDigits(exam.date->month) + "-" +
+         TwoDigits(exam.date->day);
+}
+
+std::string TimeText(const Examination& exam) {
+  if (!exam.date) return {};
+  return TwoDigits(exam.date->hour) + ":" + TwoDigits(exam.date->minute) + ":" +
+         TwoDigits(exam.date->second);
+}
+
+void WriteSummaryHeader(CsvWriter& csv) {
+  WriteHeader<ExaminationRow>(csv, SummaryColumns());
+}
+
+void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row) {
+  WriteRow<ExaminationRow>(csv, SummaryColumns(), row);
+}
+
+void WriteTrialsHeader(CsvWriter& csv) {
+  WriteHeader<TrialRow>(csv, TrialColumns());
+}
+
+void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row) {
+  for (const TrialRecord& trial : row.exam.trials) {
+    WriteRow<TrialRow>(csv, TrialColumns(), TrialRow{row, trial});
+  }
+}
+
+std::string ColumnDocumentation() {
+  std::string text =
+      "Summary table (--summary), one row per examination. Empty fields\n"
+      "have no value (a ratio of no trials, a date the file never got to).\n";
+  Document<ExaminationRow>(text, SummaryColumns());
+  text += "\nTrials table (--trials), one row per answered trial:\n";
+  Document<TrialRow>(text, TrialColumns());
+  return text;
+}
+
+}  // namespace kelora::report

@@ -1,0 +1,38 @@
+// tables.h - the two CSV tables of kelora-report: the summary, one row per
+// examination, and the trials, one row per answer. Each column is defined
+// once, with its name, its meaning and how its value is written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "csv.h"
+#include "measures.h"
+#include "result_reader.h"
+
+namespace kelora::report {
+
+// One examination as the tables show it. file is the result file's name as
+// text (UTF-8).
+struct ExaminationRow {
+  std::string_view file;
+  const Examination& exam;
+  const Measures& measures;
+};
+
+// The examination's date as YYYY-MM-DD and time as HH:MM:SS; empty when
+// the file ends before its date block.
+std::string DateText(const Examination& exam);
+std::string TimeText(const Examination& exam);
+
+void WriteSummaryHeader(CsvWriter& csv);
+void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row);
+
+void WriteTrialsHeader(CsvWriter& csv);
+// One row per answered trial of the examination.
+void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row);
+
+// The columns of both tables with their meanings, as plain text.
+std::string ColumnDocumentation();
+
+}  // namespace kelora::report
