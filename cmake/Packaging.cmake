@@ -1,0 +1,37 @@
+# The release bundle for Windows labs: a ZIP named with the version holding
+# the programs, the demo sound files in hangok\ and the user guides in
+# Hungarian and English (UTF-8 with a byte-order mark and CR LF line ends, as
+# Notepad opens them). Made with: cmake --build --preset windows --target package
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+
+set(kelora_demo_dir ${CMAKE_BINARY_DIR}/bundle/hangok)
+set(kelora_demo_files)
+foreach(n RANGE 1 8)
+  list(APPEND kelora_demo_files ${kelora_demo_dir}/${n}.wav)
+endforeach()
+add_custom_command(
+  OUTPUT ${kelora_demo_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${kelora_demo_dir}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_tones.py ${kelora_demo_dir}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_tones.py
+  COMMENT "Writing the demo sound files"
+  VERBATIM)
+add_custom_target(demo_stimuli ALL DEPENDS ${kelora_demo_files})
+
+foreach(guide Utmutato UserGuide)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${guide}.txt.in
+                 ${CMAKE_BINARY_DIR}/bundle/${guide}.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+endforeach()
+
+install(TARGETS kelora kelora-report kelora-sim RUNTIME DESTINATION .)
+install(FILES ${kelora_demo_files} DESTINATION hangok)
+install(FILES ${CMAKE_BINARY_DIR}/bundle/Utmutato.txt
+              ${CMAKE_BINARY_DIR}/bundle/UserGuide.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME kelora)
+set(CPACK_PACKAGE_VENDOR Kelora)
+set(CPACK_PACKAGE_FILE_NAME kelora-${PROJECT_VERSION}-win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
