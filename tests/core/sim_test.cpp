@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_compare.h"
 #include "fake_file_layer.h"
 #include "sim_args.h"
 #include "simulate.h"
@@ -15,6 +16,7 @@ namespace kelora::sim {
 namespace {
 
 using kelora::testing::FakeFileLayer;
+using kelora::testing::SameBytes;
 
 struct BadArgs {
   std::vector<std::string> args;
@@ -72,28 +74,8 @@ TEST(SimArgs, AcceptsTheFullForm) {
 }
 
 std::string ReadGolden(const std::string& name) {
-  std::ifstream in(std::string(KELORA_GOLDEN_DIR) + "/" + name,
-                   std::ios::binary);
-  EXPECT_TRUE(in.good()) << "missing golden file " << name;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Shows where two byte strings first differ, with the line around it.
-::testing::AssertionResult SameBytes(const std::string& actual,
-                                     const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < actual.size() && at < expected.size() &&
-         actual[at] == expected[at]) {
-    ++at;
-  }
-  const std::size_t line_start = expected.rfind('\n', at == 0 ? 0 : at - 1);
-  const std::size_t from = line_start == std::string::npos ? 0 : line_start + 1;
-  return ::testing::AssertionFailure()
-         << "first difference at byte " << at << " (sizes " << actual.size()
-         << " and " << expected.size()
-         << ")\n  expected: " << expected.substr(from, at - from + 30)
-         << "\n  actual:   " << actual.substr(from, at - from + 30);
+  return kelora::testing::ReadBytes(std::string(KELORA_GOLDEN_DIR) + "/" +
+                                    name);
 }
 
 struct GoldenCase {
