@@ -18,6 +18,27 @@ struct Cp1250Case {
   std::string utf8;
 };
 
+TEST(IsUtf8, WellFormedOnly) {
+  struct Case {
+    const char* bytes;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"Kelora_P017", true},
+      {"Kelora_B\xC5\x91r\xC5\xB1", true},  // Bőrű in UTF-8
+      {"\xF0\x9F\x8E\xB5", true},           // a four-byte character
+      {"Kelora_B\xF5r\xFB", false},         // Bőrű in code page 1250
+      {"\xC5", false},                      // cut short
+      {"\xC0\xAF", false},                  // overlong "/"
+      {"\xED\xA0\x80", false},              // a surrogate
+      {"\xF4\x90\x80\x80", false},          // above U+10FFFF
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.bytes;
+  }
+}
+
 TEST(Cp1250ToUtf8, Letters) {
   const Cp1250Case cases[] = {
       {"ASCII stays", "P017 Lab-2", "P017 Lab-2"},

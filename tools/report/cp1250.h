@@ -11,4 +11,8 @@ namespace kelora::report {
 // leaves unassigned (0x81, 0x83, 0x88, 0x90, 0x98) become U+FFFD.
 std::string Cp1250ToUtf8(std::string_view bytes);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool IsUtf8(std::string_view bytes);
+
 }  // namespace kelora::report

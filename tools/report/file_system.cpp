@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cp1250.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -187,7 +189,11 @@ bool MakeFolder(const std::string& path, std::string& error) {
   return true;
 }
 
-std::string PathText(const std::string& path) { return path; }
+// File names here are usually UTF-8 already; one that is not came from a
+// Windows machine (or was made with code page 1250 bytes) and is read as such.
+std::string PathText(const std::string& path) {
+  return IsUtf8(path) ? path : Cp1250ToUtf8(path);
+}
 
 void SetBinaryStandardOutput() {}
 
