@@ -57,11 +57,15 @@ class PosixFileLayer final : public FileLayer {
   OpenResult OpenForAppend(const std::string& name) override {
     OpenResult result;
     int fd = ::open(name.c_str(), O_RDWR);
+    int error = 0;
     if (fd < 0) {
+      error = errno;
       fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
     }
     if (fd < 0) {
-      result.error = std::strerror(errno);
+      // As on Windows: for a file that is there, the opening's reason.
+      if (errno != EEXIST) error = errno;
+      result.error = std::strerror(error);
       return result;
     }
     if (::lseek(fd, 0, SEEK_END) < 0) {

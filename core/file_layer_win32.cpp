@@ -62,13 +62,19 @@ class Win32FileLayer final : public FileLayer {
     HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    DWORD error = 0;
     if (handle == INVALID_HANDLE_VALUE) {
+      error = GetLastError();
       handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     }
     if (handle == INVALID_HANDLE_VALUE) {
-      result.error = SystemErrorText(GetLastError());
+      // A file that is there but cannot be opened (a folder, a file another
+      // program keeps to itself) also fails to be created, because it
+      // exists; the reason worth telling is the opening's.
+      if (GetLastError() != ERROR_FILE_EXISTS) error = GetLastError();
+      result.error = SystemErrorText(error);
       return result;
     }
     SetFilePointer(handle, 0, nullptr, FILE_END);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "subject_file.h"
 
@@ -79,6 +82,36 @@ TEST_F(FileLayerTest, OpenFailureTellsWhy) {
       SystemFileLayer().OpenForAppend("no-such-folder/Kelora_x");
   EXPECT_EQ(opened.file, nullptr);
   EXPECT_FALSE(opened.error.empty());
+}
+
+#ifdef _WIN32
+// The system's text for an error code, as the layer quotes it: without the
+// line end and the closing full stop.
+std::string SystemText(DWORD code) {
+  char text[512] = {};
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, text, sizeof text, nullptr);
+  std::string trimmed(text, length);
+  while (!trimmed.empty() &&
+         std::string_view("\r\n .").find(trimmed.back()) != std::string::npos) {
+    trimmed.pop_back();
+  }
+  return trimmed;
+}
+#endif
+
+// A folder in the result file's place cannot be opened, and cannot be created
+// either because it exists: the reason told is the opening's, not "exists".
+TEST_F(FileLayerTest, OpenFailureOfAFolderTellsTheOpeningsReason) {
+  fs::create_directory("Kelora_folder");
+  OpenResult opened = SystemFileLayer().OpenForAppend("Kelora_folder");
+  EXPECT_EQ(opened.file, nullptr);
+#ifdef _WIN32
+  EXPECT_EQ(opened.error, SystemText(ERROR_ACCESS_DENIED));
+#else
+  EXPECT_EQ(opened.error, std::strerror(EISDIR));
+#endif
 }
 
 TEST_F(FileLayerTest, ReadPrefixAndRewrite) {
