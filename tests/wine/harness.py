@@ -22,6 +22,7 @@ import ctypes
 import fcntl
 import os
 import re
+import resource
 import select
 import shutil
 import signal
@@ -63,6 +64,11 @@ def _die_with_parent():
         libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
     except (OSError, AttributeError):
         pass
+
+
+def _ignore_sigxfsz():
+    """preexec_fn: the child ignores SIGXFSZ (subprocess has reset it to the default)."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
 
 
 def _tool(name, package):
@@ -196,14 +202,27 @@ class Window:
 class Program:
     """One start of a Windows program through tools/wine-run."""
 
-    def __init__(self, desktop, exe, cwd, log_path, args=()):
+    def __init__(self, desktop, exe, cwd, log_path, args=(), ignore_sigxfsz=False):
         self.desktop, self.exe, self.cwd, self.log_path = desktop, exe, cwd, log_path
         self._log = open(log_path, "wb")
         self.process = subprocess.Popen(
             [desktop.wine_run, exe, *args], cwd=cwd, env=desktop.env,
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
-            start_new_session=True)
+            start_new_session=True,
+            preexec_fn=_ignore_sigxfsz if ignore_sigxfsz else None)
         self.returncode = None
+
+    def limit_file_size(self, max_bytes):
+        """From now on the program can write no file past max_bytes (RLIMIT_FSIZE).
+
+        Its writes there fail as on a full disk: the Linux write() under its
+        WriteFile returns EFBIG, provided the program was started with
+        ignore_sigxfsz (else the signal that comes with it ends the program).
+        The process that tools/wine-run starts becomes the Windows program
+        (it only execs), so the limit reaches the program and nothing else
+        of the Wine session.
+        """
+        resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE, (max_bytes, max_bytes))
 
     def running(self):
         return self.process.poll() is None
@@ -462,11 +481,17 @@ class WineDesktop:
                 f.write(data)
         return path
 
-    def start_program(self, exe, cwd, args=()):
-        """Starts a Windows program in `cwd`; the desktop stops it at close()."""
+    def start_program(self, exe, cwd, args=(), ignore_sigxfsz=False):
+        """Starts a Windows program in `cwd`; the desktop stops it at close().
+
+        ignore_sigxfsz: start it with SIGXFSZ ignored, so that a file-size
+        limit set later (Program.limit_file_size) fails its writes instead of
+        killing it.
+        """
         label = os.path.basename(cwd.rstrip(os.sep)) or "program"
         log_path = os.path.join(self.artifacts, f"{label}.{os.path.basename(exe)}.log")
-        program = Program(self, os.path.abspath(exe), cwd, log_path, args)
+        program = Program(self, os.path.abspath(exe), cwd, log_path, args,
+                          ignore_sigxfsz=ignore_sigxfsz)
         self._programs.append(program)
         return program
 
@@ -580,6 +605,34 @@ class WineDesktop:
 
     def click(self, x, y):
         self._x("mousemove", str(x), str(y), "click", "1")
+
+    def window_texts(self, caption, helper):
+        """[caption, (class, text) of each child] of the top-level window with that caption.
+
+        helper: window_texts.exe (tests/wine/window_texts.cpp), run in this
+        desktop's prefix beside the program, which asks the window itself.
+        None when no such window exists.
+        """
+        try:
+            done = subprocess.run([self.wine_run, helper, caption], env=self.env,
+                                  capture_output=True, stdin=subprocess.DEVNULL,
+                                  timeout=WINDOW_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"window_texts.exe hung for {WINDOW_TIMEOUT} s reading "
+                               f"the window {caption!r}") from None
+        if done.returncode == 1:
+            return None
+        if done.returncode != 0:
+            raise HarnessError(f"window_texts.exe failed (exit code {done.returncode}): "
+                               + done.stderr.decode(errors="replace").strip())
+
+        def unescape(text):
+            return re.sub(r"\\(.)", lambda m: {"r": "\r", "n": "\n"}.get(m.group(1),
+                                                                          m.group(1)), text)
+
+        lines = done.stdout.decode("utf-8", "replace").split("\n")
+        children = [tuple(line.split("\t", 1)) for line in lines[1:] if "\t" in line]
+        return [unescape(lines[0])] + [(cls, unescape(text)) for cls, text in children]
 
     # the screen
 

@@ -2,7 +2,10 @@
 
 Each case starts the real program in a fresh working directory on a private
 X display (tests/wine/harness.py) and works it from the keyboard, as the
-experimenter would.
+experimenter would: the remembered experimenter, Esc, the label buttons,
+the usage hints (their text read back with window_texts.exe when given
+--window-texts), "Kilépés", and Hungarian names typed in and carried into
+the result file, its header and aa.cfg.
 
 Run: python3 tests/wine/test_smoke.py --exe build/windows/shell/kelora.exe [TestClass]
      (ctest --preset windows -R wine.smoke runs it with the built program)
@@ -16,8 +19,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import participant  # noqa: E402
 
-OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None)
+OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None, window_texts=None)
 
 HINTS_CAPTION = "Általános használati tanácsok"
 
@@ -101,9 +105,13 @@ class GuiTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.desktop.close()
 
-    def start(self, label, aa_cfg):
-        """Starts kelora.exe in a new working directory; returns (program, dialog, workdir)."""
-        workdir = self.desktop.workdir(label, aa_cfg=aa_cfg)
+    def start(self, label, aa_cfg, workdir=None):
+        """Starts kelora.exe in a new working directory (or in `workdir` as it is).
+
+        Returns (program, dialog, workdir).
+        """
+        if workdir is None:
+            workdir = self.desktop.workdir(label, aa_cfg=aa_cfg)
         program = self.desktop.start_program(OPTIONS.exe, workdir)
         self.addCleanup(self.desktop.end_program, program)
         dialog = self.desktop.wait_window("the sign-in dialog", cls=r"^kelora\.exe$",
@@ -191,15 +199,122 @@ class DialogStaysOpenTest(GuiTestCase):
                          "as it was")
 
 
+HINTS_LINES = [
+    " A BAL gomb az x vagy a g betű,",
+    "a JOBB gomb az m vagy a h betű",
+    "Kívánság szerint ezek áthelyezhetők.",
+    "A vizsgáló nevét elegendő egyszer megváltoztatni,",
+    "mivel a név az aa.cfg file-ban tárolódik.",
+    "A tárolt adatok, így az alany válaszai",
+    "a Kelora_xxxx file-ba kerulnek, ahol xxxx",
+    "a vizsgált alany neve. Ez tartalmazza a",
+    "reakcióidőt is, ms-ban kifejezve.",
+]
+
+
+class LabelButtonsAndHintsTest(GuiTestCase):
+    """The label buttons 405 and 406 do nothing; the usage hints say what they should."""
+
+    def test_labels_then_hints_text(self):
+        program, dialog, workdir = self.start("labels", "Győri Ildikó".encode("cp1250"))
+        before = snapshot(workdir)
+        order = participant.TAB_ORDER
+        for label in ("participant-label", "experimenter-label"):
+            with self.subTest(button=label):
+                steps = order.index(label) - order.index(
+                    "new" if label == "participant-label" else "participant-label")
+                self.desktop.key(*["Tab"] * steps, "space")
+                self.desktop.wait_settled(f"the sign-in dialog after pressing {label}",
+                                          window=dialog)
+                self.assertTrue(program.running(), f"pressing {label} ended the program")
+                self.assertEqual([w for w in self.desktop.windows(cls=r"^kelora\.exe$")
+                                  if w.id != dialog.id], [],
+                                 f"pressing {label} must open nothing")
+                self.assertEqual(changes(before, snapshot(workdir)), [])
+
+        # From 406 the tab order wraps round to "Új vizsgálat", then "Tájékoztató".
+        self.desktop.key("Tab", "Tab", "space")
+        hints = self.desktop.wait_window(
+            "the usage hints box", cls=r"^kelora\.exe$", program=program,
+            predicate=lambda w: w.name == HINTS_CAPTION)
+        shot = self.desktop.screenshot("usage-hints-box")
+        if OPTIONS.window_texts:
+            texts = self.desktop.window_texts(HINTS_CAPTION, OPTIONS.window_texts)
+            self.assertIsNotNone(texts, f"no window captioned {HINTS_CAPTION!r}")
+            self.assertEqual(texts[0], HINTS_CAPTION)
+            statics = [text for cls, text in texts[1:] if cls.lower() == "static" and text]
+            self.assertEqual(statics, ["".join(line + "\r\n" for line in HINTS_LINES)],
+                             f"the usage hints text; screen: {shot.path}")
+        self.desktop.focus(hints)
+        self.desktop.key("Return")
+        self.desktop.wait_gone("the usage hints box", hints)
+        self.desktop.focus(dialog)
+        self.desktop.key("Tab", "space")  # "Kilépés", after "Tájékoztató"
+        self.assertEqual(program.wait("the program to exit after Kilépés"), 0)
+        self.assertEqual(changes(before, snapshot(workdir)), [])
+
+
+# Names with the letters of code page 1250 that code page 1252 lacks (ő, ű)
+# and those both share (á, é, Ö, ö).
+NAME_CASES = [
+    ("Kovács Ödön", "Győri Ildikó"),
+    ("Bőrű", "Szűts Éva"),
+]
+
+
+class HungarianNamesTest(GuiTestCase):
+    """Typed Hungarian names reach the file name, the header and aa.cfg; the next run offers aa.cfg."""
+
+    def test_names_and_aa_cfg_round_trip(self):
+        for number, (name, experimenter) in enumerate(NAME_CASES, 1):
+            with self.subTest(participant=name, experimenter=experimenter):
+                workdir = self.desktop.workdir(f"names-{number}")
+                program = self.desktop.start_program(OPTIONS.exe, workdir)
+                self.addCleanup(self.desktop.end_program, program)
+                person = participant.Participant(self.desktop, program, workdir, name,
+                                                 experimenter)
+                person.sign_in()
+                person.welcome()
+                person.wait_opening()
+                self.desktop.key("Escape")
+                self.assertEqual(program.wait("the program to exit after Esc"), 1)
+                self.desktop.end_program(program)
+
+                results = [f for f in os.listdir(workdir) if f.startswith("Kelora_")]
+                self.assertEqual(results, ["Kelora_" + name])
+                data = person.read()
+                header = participant.examination_header(name.encode("cp1250"),
+                                                        experimenter.encode("cp1250"))
+                self.assertEqual(data[:len(header)], header)
+                with open(os.path.join(workdir, "aa.cfg"), "rb") as f:
+                    self.assertEqual(f.read(), experimenter.encode("cp1250"))
+
+                # The next start offers the remembered experimenter.
+                before = snapshot(workdir)
+                program, dialog, _ = self.start(None, None, workdir=workdir)
+                self.desktop.key(*["Tab"] * TABS_FROM_START_TO["experimenter"])
+                self.desktop.key("End")
+                self.desktop.type(END_MARK)
+                copied = self.desktop.copy_text("shift+Home", "ctrl+c")
+                self.assertEqual(copied, experimenter + END_MARK, "experimenter field")
+                self.quit_and_check(program, workdir, before,
+                                    BACKTABS_FROM_EXPERIMENTER_TO_QUIT)
+                self.desktop.end_program(program)
+
+
 def main():
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--exe", default=os.environ.get("KELORA_EXE"))
     parser.add_argument("--wineprefix")
     parser.add_argument("--artifacts")
+    # window_texts.exe, for reading the usage hints box's text.
+    parser.add_argument("--window-texts")
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))
     if OPTIONS.exe:
         OPTIONS.exe = os.path.abspath(OPTIONS.exe)
+    if OPTIONS.window_texts:
+        OPTIONS.window_texts = os.path.abspath(OPTIONS.window_texts)
     harness.stop_cleanly_on_sigterm()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

@@ -1,0 +1,178 @@
+// wine_probe.cpp - a helper of the GUI tests, run on the same Wine desktop
+// as kelora.exe: it reads what the program's windows say, gets in the way of
+// its result file as another program would, and names system errors.
+//
+// Usage:
+//   wine_probe windows      prints one JSON array, UTF-8: for each visible
+//                           top-level window its handle, class, caption,
+//                           owner's handle (0 for none), whether it is
+//                           enabled, and its child windows with control id,
+//                           class and text. The texts are asked of the
+//                           windows themselves (WM_GETTEXT), so an edit
+//                           field gives what it holds now.
+//   wine_probe lock FILE    opens FILE (which must exist) shared for reading
+//                           and writing, as the program opens its result
+//                           file, and takes an exclusive byte-range lock on
+//                           all of it (LockFileEx); prints "locked" and holds
+//                           it until the process is ended.
+//   wine_probe hold FILE    opens FILE without sharing, as an editor that
+//                           keeps the file to itself; prints "held" and keeps
+//                           it open until the process is ended.
+//   wine_probe message CODE prints the system's text for an error code, as
+//                           FormatMessage gives it, in UTF-8.
+// Exit status 1, with a line on standard error, when a file cannot be
+// opened or locked; 2 for bad arguments.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Utf8(const wchar_t* text, int length) {
+  if (length <= 0) return {};
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0,
+                                        nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), bytes, nullptr,
+                      nullptr);
+  return out;
+}
+
+std::string Json(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ClassOf(HWND window) {
+  wchar_t name[256];
+  return Utf8(name, GetClassNameW(window, name, 256));
+}
+
+// The window's text as its window procedure gives it; a window that does not
+// answer within two seconds counts as empty.
+std::string TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
+                           2000, &length)) {
+    return {};
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
+                           reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, 2000, &copied)) {
+    return {};
+  }
+  return Utf8(text.data(), static_cast<int>(copied));
+}
+
+void Print(const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::string Handle(HWND window) {
+  return std::to_string(reinterpret_cast<std::uintptr_t>(window));
+}
+
+BOOL CALLBACK AddChild(HWND child, LPARAM out) {
+  std::string& json = *reinterpret_cast<std::string*>(out);
+  if (json.back() != '[') json += ", ";
+  json += "{\"id\": " + std::to_string(GetDlgCtrlID(child)) +
+          ", \"class\": " + Json(ClassOf(child)) +
+          ", \"text\": " + Json(TextOf(child)) + "}";
+  return TRUE;
+}
+
+BOOL CALLBACK AddTopLevel(HWND window, LPARAM out) {
+  if (!IsWindowVisible(window)) return TRUE;
+  std::string& json = *reinterpret_cast<std::string*>(out);
+  if (json.back() != '[') json += ",\n ";
+  json += "{\"hwnd\": " + Handle(window) +
+          ", \"class\": " + Json(ClassOf(window)) +
+          ", \"caption\": " + Json(TextOf(window)) +
+          ", \"owner\": " + Handle(GetWindow(window, GW_OWNER)) +
+          ", \"enabled\": " + (IsWindowEnabled(window) ? "true" : "false") +
+          ", \"children\": [";
+  EnumChildWindows(window, AddChild, out);
+  json += "]}";
+  return TRUE;
+}
+
+int ListWindows() {
+  std::string json = "[";
+  EnumWindows(AddTopLevel, reinterpret_cast<LPARAM>(&json));
+  json += "]\n";
+  Print(json);
+  return 0;
+}
+
+// Opens the file and keeps it, locked or not shared, until the end.
+int Obstruct(const char* name, bool lock) {
+  const DWORD sharing = lock ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+  const HANDLE file =
+      CreateFileA(name, GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "wine_probe: cannot open %s (error %lu)\n", name,
+                 GetLastError());
+    return 1;
+  }
+  if (lock) {
+    OVERLAPPED from_start{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                    0, MAXDWORD, MAXDWORD, &from_start)) {
+      std::fprintf(stderr, "wine_probe: cannot lock %s (error %lu)\n", name,
+                   GetLastError());
+      return 1;
+    }
+  }
+  Print(lock ? "locked\n" : "held\n");
+  for (;;) Sleep(INFINITE);
+}
+
+int PrintMessage(unsigned long code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  if (length == 0 || buffer == nullptr) return 1;
+  Print(Utf8(buffer, static_cast<int>(length)));
+  LocalFree(buffer);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc >= 2 ? argv[1] : "";
+  if (command == "windows" && argc == 2) return ListWindows();
+  if ((command == "lock" || command == "hold") && argc == 3) {
+    return Obstruct(argv[2], command == "lock");
+  }
+  if (command == "message" && argc == 3) {
+    return PrintMessage(std::strtoul(argv[2], nullptr, 10));
+  }
+  std::fprintf(stderr,
+               "usage: wine_probe windows | lock FILE | hold FILE | "
+               "message CODE\n");
+  return 2;
+}
