@@ -23,6 +23,10 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
   using namespace kelora;
   using namespace kelora::shell;
 
+  // The 1 ms tick for the whole run: every reaction time, the sound onsets,
+  // the pause and the seed are read from it.
+  MillisecondClock clock;
+
   ShellContext context;
   context.instance = GetModuleHandleA(nullptr);
   const int maximized_width = GetSystemMetrics(SM_CXMAXIMIZED);
@@ -64,5 +68,6 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
   }
 
   const bool closed_open_file = subject_file.Close();
+  clock.End();  // ExitProcess runs no destructor
   ExitProcess(closed_open_file ? 1 : 0);
 }
