@@ -31,6 +31,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -750,3 +751,70 @@ def _sigterm_to_exit(signum, frame):
 def stop_cleanly_on_sigterm():
     """A test process killed with SIGTERM (a CTest timeout, say) still runs close()."""
     signal.signal(signal.SIGTERM, _sigterm_to_exit)
+
+
+# --- shared by the GUI tests --------------------------------------------------
+
+def snapshot(directory):
+    """{name: bytes, or {...} for a folder} of a working directory, recursively."""
+    entries = {}
+    for name in sorted(os.listdir(directory)):
+        path = os.path.join(directory, name)
+        if os.path.isdir(path):
+            entries[name] = snapshot(path)
+        else:
+            with open(path, "rb") as f:
+                entries[name] = f.read()
+    return entries
+
+
+def changes(before, after):
+    """What differs between two snapshots, one readable line per entry."""
+    lines = []
+    for name in sorted(set(before) | set(after)):
+        if name not in after:
+            lines.append(f"{name}: removed")
+        elif name not in before:
+            lines.append(f"{name}: created, {str(after[name])[:60]}")
+        elif before[name] != after[name]:
+            lines.append(f"{name}: {str(before[name])[:60]} became {str(after[name])[:60]}")
+    return lines
+
+
+def is_sign_in_dialog(window):
+    # Wine gives the caption-less dialog an empty title; the program's other
+    # windows of the same class have a title or are 1x1 helpers.
+    return window.name == "" and window.width > 300 and window.height > 200
+
+
+class DesktopTestCase(unittest.TestCase):
+    """One WineDesktop for all cases of a class; each case starts its programs anew.
+
+    A subclass sets `options` (its command line: exe, wineprefix, artifacts
+    and more) and `required`, the options that name programs it needs.
+    """
+
+    options = None
+    required = ("exe",)
+
+    @classmethod
+    def setUpClass(cls):
+        missing = [name for name in cls.required if not getattr(cls.options, name, None)]
+        if missing:
+            raise unittest.SkipTest("nothing to test: pass " +
+                                    " and ".join(f"--{name.replace('_', '-')} PATH"
+                                                 for name in missing))
+        for name in cls.required:
+            path = getattr(cls.options, name)
+            if not os.path.isfile(path):
+                raise FileNotFoundError(f"{path} does not exist: build it first")
+        artifacts = None
+        if cls.options.artifacts:
+            artifacts = os.path.join(cls.options.artifacts, cls.__name__)
+            shutil.rmtree(artifacts, ignore_errors=True)  # the last run's pictures
+        cls.desktop = WineDesktop(wineprefix=cls.options.wineprefix, artifacts=artifacts)
+        cls.desktop.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()

@@ -20,7 +20,6 @@ Python 3 standard library only.
 import argparse
 import os
 import re
-import shutil
 import sys
 import time
 import unittest
@@ -303,12 +302,6 @@ def parse_records(exam_bytes):
 
 # --- the participant ---------------------------------------------------------
 
-def is_sign_in_dialog(window):
-    # Wine gives the caption-less dialog an empty title; the program's other
-    # windows of the same class have a title or are 1x1 helpers.
-    return window.name == "" and window.width > 300 and window.height > 200
-
-
 class Participant:
     """Works one start of kelora.exe from the keyboard.
 
@@ -386,7 +379,7 @@ class Participant:
     def sign_in(self):
         """Types the names and presses "Új vizsgálat"."""
         dialog = self.desktop.wait_window("the sign-in dialog", cls=r"^kelora\.exe$",
-                                          predicate=is_sign_in_dialog, program=self.program)
+                                          predicate=harness.is_sign_in_dialog, program=self.program)
         self.desktop.focus(dialog)
         self.desktop.wait_settled("the sign-in dialog", window=dialog)
         self.snap("sign-in")
@@ -563,25 +556,10 @@ def stop_after(answers):
 OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None, window_texts=None)
 
 
-class ExaminationCase(unittest.TestCase):
+class ExaminationCase(harness.DesktopTestCase):
     """One WineDesktop for all cases of a class; each examination starts kelora.exe anew."""
 
-    @classmethod
-    def setUpClass(cls):
-        if not OPTIONS.exe:
-            raise unittest.SkipTest("no program to test: pass --exe PATH/kelora.exe")
-        if not os.path.isfile(OPTIONS.exe):
-            raise FileNotFoundError(f"{OPTIONS.exe} does not exist: build it first")
-        artifacts = None
-        if OPTIONS.artifacts:
-            artifacts = os.path.join(OPTIONS.artifacts, cls.__name__)
-            shutil.rmtree(artifacts, ignore_errors=True)  # the last run's pictures
-        cls.desktop = harness.WineDesktop(wineprefix=OPTIONS.wineprefix, artifacts=artifacts)
-        cls.desktop.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
+    options = OPTIONS
 
     def examine(self, workdir, participant, experimenter, shoot=None):
         """Starts kelora.exe in workdir, signs in and dismisses the welcome screen."""

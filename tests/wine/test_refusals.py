@@ -20,7 +20,6 @@ Run: python3 tests/wine/test_refusals.py --exe build/windows/shell/kelora.exe \\
 import argparse
 import json
 import os
-import shutil
 import subprocess
 import sys
 import unittest
@@ -77,32 +76,6 @@ KELORA_CLASS = r"^kelora\.exe$"
 STATUS_BAR_ROOM = 60
 
 
-def snapshot(directory):
-    """{name: bytes, or {...} for a folder} of a working directory, recursively."""
-    entries = {}
-    for name in sorted(os.listdir(directory)):
-        path = os.path.join(directory, name)
-        if os.path.isdir(path):
-            entries[name] = snapshot(path)
-        else:
-            with open(path, "rb") as f:
-                entries[name] = f.read()
-    return entries
-
-
-def changes(before, after):
-    """What differs between two snapshots, one readable line per entry."""
-    lines = []
-    for name in sorted(set(before) | set(after)):
-        if name not in after:
-            lines.append(f"{name}: removed")
-        elif name not in before:
-            lines.append(f"{name}: created, {str(after[name])[:60]}")
-        elif before[name] != after[name]:
-            lines.append(f"{name}: {str(before[name])[:60]} became {str(after[name])[:60]}")
-    return lines
-
-
 def above_status_bar(shot, window):
     """The pixels of a window's rows above its status bar (whose texts change per trial)."""
     rows = []
@@ -110,10 +83,6 @@ def above_status_bar(shot, window):
         start = (y * shot.width + max(window.x, 0)) * 3
         rows.append(shot.rgb[start:start + window.width * 3])
     return b"".join(rows)
-
-
-def is_sign_in_dialog(window):
-    return window.name == "" and window.width > 300 and window.height > 200
 
 
 class Case:
@@ -126,26 +95,11 @@ class Case:
         return f"Case({self.label!r}, {self.value!r})"
 
 
-class GuiTestCase(unittest.TestCase):
+class GuiTestCase(harness.DesktopTestCase):
     """One WineDesktop for all cases of a class; each case starts the program anew."""
 
-    @classmethod
-    def setUpClass(cls):
-        if not OPTIONS.exe or not OPTIONS.probe:
-            raise unittest.SkipTest("pass --exe PATH/kelora.exe and --probe PATH/wine_probe.exe")
-        for path in (OPTIONS.exe, OPTIONS.probe):
-            if not os.path.isfile(path):
-                raise FileNotFoundError(f"{path} does not exist: build it first")
-        artifacts = None
-        if OPTIONS.artifacts:
-            artifacts = os.path.join(OPTIONS.artifacts, cls.__name__)
-            shutil.rmtree(artifacts, ignore_errors=True)  # the last run's pictures
-        cls.desktop = harness.WineDesktop(wineprefix=OPTIONS.wineprefix, artifacts=artifacts)
-        cls.desktop.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
+    options = OPTIONS
+    required = ("exe", "probe")
 
     # the probe
 
@@ -200,7 +154,7 @@ class GuiTestCase(unittest.TestCase):
         program = self.desktop.start_program(OPTIONS.exe, workdir, **options)
         self.addCleanup(self.desktop.end_program, program)
         dialog = self.desktop.wait_window("the sign-in dialog", cls=KELORA_CLASS,
-                                          predicate=is_sign_in_dialog, program=program)
+                                          predicate=harness.is_sign_in_dialog, program=program)
         self.desktop.focus(dialog)
         self.desktop.wait_settled("the sign-in dialog", window=dialog)
         return program, dialog
@@ -255,7 +209,7 @@ class GuiTestCase(unittest.TestCase):
         self.desktop.key(*["Tab"] * TABS_TO_QUIT, "space")
         code = program.wait("the program to exit after Kilépés")
         self.assertEqual(code, 0, f"exit code after Kilépés; log: {program.log_path}")
-        self.assertEqual(changes(before, snapshot(workdir)), [],
+        self.assertEqual(harness.changes(before, harness.snapshot(workdir)), [],
                          "a refused examination must write nothing (no Kelora_ file, no aa.cfg)")
 
 
@@ -291,7 +245,7 @@ class BadNameTest(GuiTestCase):
         # The experimenter field is changed first, so that an aa.cfg written
         # by a refused start would show.
         workdir = self.desktop.workdir("bad-names", aa_cfg="Győri Ildikó".encode("cp1250"))
-        before = snapshot(workdir)
+        before = harness.snapshot(workdir)
         program, dialog = self.start(workdir)
         self.fill(dialog, EXPERIMENTER, "Kiss Péter")
         for case in BAD_NAMES:
@@ -340,12 +294,12 @@ class MissingSoundTest(GuiTestCase):
                     else:
                         with open(path, "wb") as f:
                             f.write(data)
-                before = snapshot(workdir)
+                before = harness.snapshot(workdir)
                 case = Case(label, None, MISSING_SOUNDS_CAPTION, missing_sounds_text(named))
                 self.refused(program, dialog, case, {PARTICIPANT: "P017", EXPERIMENTER: "Lab2"})
-                self.assertEqual(changes(before, snapshot(workdir)), [],
+                self.assertEqual(harness.changes(before, harness.snapshot(workdir)), [],
                                  f"nothing may be written when sounds are missing ({label})")
-        before = snapshot(workdir)
+        before = harness.snapshot(workdir)
         self.quit(program, dialog, workdir, before)
 
 
@@ -373,7 +327,7 @@ class OpenFailedTest(GuiTestCase):
         os.chmod(read_only, 0o444)
         self.addCleanup(os.chmod, read_only, 0o644)
 
-        before = snapshot(workdir)
+        before = harness.snapshot(workdir)
         program, dialog = self.start(workdir)
         self.obstruct(workdir, "hold", "Kelora_Held")
         cases = [

@@ -13,7 +13,6 @@ Run: python3 tests/wine/test_smoke.py --exe build/windows/shell/kelora.exe [Test
 
 import argparse
 import os
-import shutil
 import sys
 import unittest
 
@@ -57,53 +56,10 @@ EXPERIMENTER_CASES = [
 ]
 
 
-def snapshot(directory):
-    """{file name: bytes} of a working directory."""
-    files = {}
-    for name in sorted(os.listdir(directory)):
-        with open(os.path.join(directory, name), "rb") as f:
-            files[name] = f.read()
-    return files
-
-
-def changes(before, after):
-    """What differs between two snapshots, one readable line per file."""
-    lines = []
-    for name in sorted(set(before) | set(after)):
-        if name not in after:
-            lines.append(f"{name}: removed")
-        elif name not in before:
-            lines.append(f"{name}: created, {after[name][:60]!r}")
-        elif before[name] != after[name]:
-            lines.append(f"{name}: {before[name][:60]!r} became {after[name][:60]!r}")
-    return lines
-
-
-def is_sign_in_dialog(window):
-    # Wine gives the caption-less dialog an empty title; the program's other
-    # windows of the same class have a title or are 1x1 helpers.
-    return window.name == "" and window.width > 300 and window.height > 200
-
-
-class GuiTestCase(unittest.TestCase):
+class GuiTestCase(harness.DesktopTestCase):
     """One WineDesktop for all cases of a class; each case starts the program anew."""
 
-    @classmethod
-    def setUpClass(cls):
-        if not OPTIONS.exe:
-            raise unittest.SkipTest("no program to test: pass --exe PATH/kelora.exe")
-        if not os.path.isfile(OPTIONS.exe):
-            raise FileNotFoundError(f"{OPTIONS.exe} does not exist: build it first")
-        artifacts = None
-        if OPTIONS.artifacts:
-            artifacts = os.path.join(OPTIONS.artifacts, cls.__name__)
-            shutil.rmtree(artifacts, ignore_errors=True)  # the last run's pictures
-        cls.desktop = harness.WineDesktop(wineprefix=OPTIONS.wineprefix, artifacts=artifacts)
-        cls.desktop.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
+    options = OPTIONS
 
     def start(self, label, aa_cfg, workdir=None):
         """Starts kelora.exe in a new working directory (or in `workdir` as it is).
@@ -115,7 +71,7 @@ class GuiTestCase(unittest.TestCase):
         program = self.desktop.start_program(OPTIONS.exe, workdir)
         self.addCleanup(self.desktop.end_program, program)
         dialog = self.desktop.wait_window("the sign-in dialog", cls=r"^kelora\.exe$",
-                                          predicate=is_sign_in_dialog, program=program)
+                                          predicate=harness.is_sign_in_dialog, program=program)
         self.desktop.focus(dialog)
         # The tick fills the experimenter field and moves the focus; wait
         # until the dialog has drawn all of that.
@@ -127,7 +83,7 @@ class GuiTestCase(unittest.TestCase):
         self.desktop.key(*["shift+Tab"] * backtabs, "space")
         code = program.wait("the program to exit after Kilépés")
         self.assertEqual(code, 0, f"exit code after Kilépés; log: {program.log_path}")
-        self.assertEqual(changes(before, snapshot(workdir)), [],
+        self.assertEqual(harness.changes(before, harness.snapshot(workdir)), [],
                          "Kilépés must leave the working directory as it was "
                          "(no Kelora_ file, aa.cfg only read)")
 
@@ -145,7 +101,7 @@ class SignInDialogTest(GuiTestCase):
                     self.desktop.end_program(program)
 
     def check_case(self, case, program, dialog, workdir):
-        before = snapshot(workdir)
+        before = harness.snapshot(workdir)
         shot = self.desktop.screenshot(f"{case.label}-sign-in")
         self.check_title_picture(shot, dialog)
 
@@ -171,7 +127,7 @@ class DialogStaysOpenTest(GuiTestCase):
 
     def test_escape_and_hints_then_quit(self):
         program, dialog, workdir = self.start("hints", "Győri Ildikó".encode("cp1250"))
-        before = snapshot(workdir)
+        before = harness.snapshot(workdir)
 
         self.desktop.key("Escape")
         self.desktop.wait_settled("the sign-in dialog after Esc", window=dialog)
@@ -194,7 +150,7 @@ class DialogStaysOpenTest(GuiTestCase):
         self.desktop.key("Tab", "space")
         code = program.wait("the program to exit after Kilépés")
         self.assertEqual(code, 0, f"exit code after Kilépés; log: {program.log_path}")
-        self.assertEqual(changes(before, snapshot(workdir)), [],
+        self.assertEqual(harness.changes(before, harness.snapshot(workdir)), [],
                          "Esc, the usage hints and Kilépés must leave the working directory "
                          "as it was")
 
@@ -217,7 +173,7 @@ class LabelButtonsAndHintsTest(GuiTestCase):
 
     def test_labels_then_hints_text(self):
         program, dialog, workdir = self.start("labels", "Győri Ildikó".encode("cp1250"))
-        before = snapshot(workdir)
+        before = harness.snapshot(workdir)
         order = participant.TAB_ORDER
         for label in ("participant-label", "experimenter-label"):
             with self.subTest(button=label):
@@ -230,7 +186,7 @@ class LabelButtonsAndHintsTest(GuiTestCase):
                 self.assertEqual([w for w in self.desktop.windows(cls=r"^kelora\.exe$")
                                   if w.id != dialog.id], [],
                                  f"pressing {label} must open nothing")
-                self.assertEqual(changes(before, snapshot(workdir)), [])
+                self.assertEqual(harness.changes(before, harness.snapshot(workdir)), [])
 
         # From 406 the tab order wraps round to "Új vizsgálat", then "Tájékoztató".
         self.desktop.key("Tab", "Tab", "space")
@@ -251,7 +207,7 @@ class LabelButtonsAndHintsTest(GuiTestCase):
         self.desktop.focus(dialog)
         self.desktop.key("Tab", "space")  # "Kilépés", after "Tájékoztató"
         self.assertEqual(program.wait("the program to exit after Kilépés"), 0)
-        self.assertEqual(changes(before, snapshot(workdir)), [])
+        self.assertEqual(harness.changes(before, harness.snapshot(workdir)), [])
 
 
 # Names with the letters of code page 1250 that code page 1252 lacks (ő, ű)
@@ -290,7 +246,7 @@ class HungarianNamesTest(GuiTestCase):
                     self.assertEqual(f.read(), experimenter.encode("cp1250"))
 
                 # The next start offers the remembered experimenter.
-                before = snapshot(workdir)
+                before = harness.snapshot(workdir)
                 program, dialog, _ = self.start(None, None, workdir=workdir)
                 self.desktop.key(*["Tab"] * TABS_FROM_START_TO["experimenter"])
                 self.desktop.key("End")
