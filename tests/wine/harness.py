@@ -20,6 +20,7 @@ Python 3 standard library, plus the commands Xvfb, xdotool, xclip, import
 
 import ctypes
 import fcntl
+import json
 import os
 import re
 import resource
@@ -607,33 +608,33 @@ class WineDesktop:
     def click(self, x, y):
         self._x("mousemove", str(x), str(y), "click", "1")
 
-    def window_texts(self, caption, helper):
-        """[caption, (class, text) of each child] of the top-level window with that caption.
+    def top_windows(self, probe):
+        """The visible top-level windows of the desktop, as wine_probe lists them.
 
-        helper: window_texts.exe (tests/wine/window_texts.cpp), run in this
-        desktop's prefix beside the program, which asks the window itself.
-        None when no such window exists.
+        probe: wine_probe.exe (tests/wine/wine_probe.cpp), run in this
+        desktop's prefix beside the program, which asks the windows themselves.
         """
         try:
-            done = subprocess.run([self.wine_run, helper, caption], env=self.env,
+            done = subprocess.run([self.wine_run, probe, "windows"], env=self.env,
                                   capture_output=True, stdin=subprocess.DEVNULL,
-                                  timeout=WINDOW_TIMEOUT)
+                                  timeout=COMMAND_TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise HarnessError(f"window_texts.exe hung for {WINDOW_TIMEOUT} s reading "
-                               f"the window {caption!r}") from None
-        if done.returncode == 1:
-            return None
+            raise HarnessError("wine_probe windows hung") from None
         if done.returncode != 0:
-            raise HarnessError(f"window_texts.exe failed (exit code {done.returncode}): "
-                               + done.stderr.decode(errors="replace").strip())
+            raise HarnessError("wine_probe windows failed: "
+                               + done.stderr.decode(errors="replace"))
+        return json.loads(done.stdout.decode("utf-8"))
 
-        def unescape(text):
-            return re.sub(r"\\(.)", lambda m: {"r": "\r", "n": "\n"}.get(m.group(1),
-                                                                          m.group(1)), text)
+    def window_texts(self, caption, probe):
+        """[caption, (class, text) of each child] of the top-level window with that caption.
 
-        lines = done.stdout.decode("utf-8", "replace").split("\n")
-        children = [tuple(line.split("\t", 1)) for line in lines[1:] if "\t" in line]
-        return [unescape(lines[0])] + [(cls, unescape(text)) for cls, text in children]
+        None when no such window exists.
+        """
+        for window in self.top_windows(probe):
+            if window["caption"] == caption:
+                return [caption] + [(child["class"], child["text"])
+                                    for child in window["children"]]
+        return None
 
     # the screen
 

@@ -553,7 +553,7 @@ def stop_after(answers):
 
 # --- test cases --------------------------------------------------------------
 
-OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None, window_texts=None)
+OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None, probe=None)
 
 
 class ExaminationCase(harness.DesktopTestCase):
@@ -580,7 +580,7 @@ def main():
     parser.add_argument("--exe", default=os.environ.get("KELORA_EXE"))
     parser.add_argument("--wineprefix")
     parser.add_argument("--artifacts")
-    parser.add_argument("--window-texts")  # window_texts.exe; not needed here
+    parser.add_argument("--probe")  # wine_probe.exe; not needed here
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))
     if OPTIONS.exe:

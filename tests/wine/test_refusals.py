@@ -18,7 +18,6 @@ Run: python3 tests/wine/test_refusals.py --exe build/windows/shell/kelora.exe \\
 """
 
 import argparse
-import json
 import os
 import subprocess
 import sys
@@ -105,16 +104,7 @@ class GuiTestCase(harness.DesktopTestCase):
 
     def top_windows(self):
         """The visible top-level windows of the desktop, as wine_probe lists them."""
-        try:
-            done = subprocess.run([self.desktop.wine_run, OPTIONS.probe, "windows"],
-                                  env=self.desktop.env, capture_output=True,
-                                  stdin=subprocess.DEVNULL, timeout=harness.COMMAND_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise harness.HarnessError("wine_probe windows hung") from None
-        if done.returncode != 0:
-            raise harness.HarnessError("wine_probe windows failed: "
-                                       + done.stderr.decode(errors="replace"))
-        return json.loads(done.stdout.decode("utf-8"))
+        return self.desktop.top_windows(OPTIONS.probe)
 
     def system_message(self, code):
         """The system's text for an error code, as the program quotes it."""

@@ -3,8 +3,8 @@
 Each case starts the real program in a fresh working directory on a private
 X display (tests/wine/harness.py) and works it from the keyboard, as the
 experimenter would: the remembered experimenter, Esc, the label buttons,
-the usage hints (their text read back with window_texts.exe when given
---window-texts), "Kilépés", and Hungarian names typed in and carried into
+the usage hints (their text read back with wine_probe.exe when given
+--probe), "Kilépés", and Hungarian names typed in and carried into
 the result file, its header and aa.cfg.
 
 Run: python3 tests/wine/test_smoke.py --exe build/windows/shell/kelora.exe [TestClass]
@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import participant  # noqa: E402
 
-OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None, window_texts=None)
+OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None, probe=None)
 
 HINTS_CAPTION = "Általános használati tanácsok"
 
@@ -194,8 +194,8 @@ class LabelButtonsAndHintsTest(GuiTestCase):
             "the usage hints box", cls=r"^kelora\.exe$", program=program,
             predicate=lambda w: w.name == HINTS_CAPTION)
         shot = self.desktop.screenshot("usage-hints-box")
-        if OPTIONS.window_texts:
-            texts = self.desktop.window_texts(HINTS_CAPTION, OPTIONS.window_texts)
+        if OPTIONS.probe:
+            texts = self.desktop.window_texts(HINTS_CAPTION, OPTIONS.probe)
             self.assertIsNotNone(texts, f"no window captioned {HINTS_CAPTION!r}")
             self.assertEqual(texts[0], HINTS_CAPTION)
             statics = [text for cls, text in texts[1:] if cls.lower() == "static" and text]
@@ -263,14 +263,14 @@ def main():
     parser.add_argument("--exe", default=os.environ.get("KELORA_EXE"))
     parser.add_argument("--wineprefix")
     parser.add_argument("--artifacts")
-    # window_texts.exe, for reading the usage hints box's text.
-    parser.add_argument("--window-texts")
+    # wine_probe.exe, for reading the usage hints box's text.
+    parser.add_argument("--probe")
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))
     if OPTIONS.exe:
         OPTIONS.exe = os.path.abspath(OPTIONS.exe)
-    if OPTIONS.window_texts:
-        OPTIONS.window_texts = os.path.abspath(OPTIONS.window_texts)
+    if OPTIONS.probe:
+        OPTIONS.probe = os.path.abspath(OPTIONS.probe)
     harness.stop_cleanly_on_sigterm()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
