@@ -91,7 +91,8 @@ void RegisterInstructionClass(HINSTANCE instance) {
 
 }  // namespace
 
-void ShowInstructionWindow(const ShellContext& context, InfoScreen screen) {
+void ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
+                           void (*once_shown)()) {
   state.screen = screen;
   if (!state.class_registered) RegisterInstructionClass(context.instance);
 
@@ -102,6 +103,7 @@ void ShowInstructionWindow(const ShellContext& context, InfoScreen screen) {
   if (window == nullptr) return;  // no window would post the quit message
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
+  if (once_shown != nullptr) once_shown();
 
   // Serves every window of the thread, the experiment window beneath too.
   MSG message;

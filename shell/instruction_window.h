@@ -11,6 +11,9 @@ namespace kelora::shell {
 // other window of the thread) and returns once the window has been
 // destroyed. After the FeedbackOffNotice dismissed by a key it returns just
 // over one second later. When the window cannot be created it returns at once.
-void ShowInstructionWindow(const ShellContext& context, InfoScreen screen);
+// `once_shown`, when given, runs once the screen has been drawn, before the
+// loop starts; keys pressed meanwhile wait in the queue.
+void ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
+                           void (*once_shown)() = nullptr);
 
 }  // namespace kelora::shell

@@ -13,6 +13,7 @@
 #include "shell_context.h"
 #include "shift_random.h"
 #include "sign_in_dialog.h"
+#include "sound_warmup.h"
 #include "subject_file.h"
 #include "texts.h"
 #include "ticks.h"
@@ -49,7 +50,9 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
 
   if (RunSignInDialog(context.instance, experimenter_name, subject_file,
                       files) == DialogOutcome::Start) {
-    ShowInstructionWindow(context, InfoScreen::Welcome);
+    // While the participant reads the welcome screen, the sound output is
+    // started, so that the first trial's onset does not carry its start-up.
+    ShowInstructionWindow(context, InfoScreen::Welcome, WarmUpSoundOutput);
     PauseOneSecond();
     random.SeedRandom(static_cast<std::uint16_t>(ReadTick() & 0xFFFFu));
     ShuffleSoundPairs(random, assignment);
