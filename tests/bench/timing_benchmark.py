@@ -342,7 +342,7 @@ def run_examination(desktop, exe, label, answers, sounds, rng, log):
                          "rt_ms": int(record[6].decode().strip())})
             log(f"  {label}: answer {trial + 1}/{answers}, RT {rows[-1]['rt_ms']} ms")
         # The next trial's sound has started; Esc is handled once it has ended.
-        recorder.wait_sound(answers, harness.WINDOW_TIMEOUT)
+        next_crossing = recorder.wait_sound(answers, harness.WINDOW_TIMEOUT)
         desktop.key("Escape")
         code = program.wait("the program to exit after Esc")
         if code != 1:
@@ -357,6 +357,13 @@ def run_examination(desktop, exe, label, answers, sounds, rng, log):
             row["error_ms"] = row["rt_ms"] - row["true_ms"]
             row["certain"] = (row["press_width_ms"] <= PRESS_WINDOW_LIMIT_MS
                               and score >= MATCH_LIMIT)
+        # The feedback interval: from an answer's key press to the start of
+        # the next trial's sound on the sink.
+        _, _, next_start = sounds.place(recorder.samples, next_crossing)
+        starts = [row["sound_start_ns"] for row in rows[1:]]
+        starts.append(recorder.sample_time_ns(next_start)[0])
+        for row, start_ns in zip(rows, starts):
+            row["feedback_interval_ms"] = (start_ns - row["pressed_ns"]) / 1e6
     finally:
         desktop.end_program(program)
         keyboard.close()
@@ -509,6 +516,15 @@ def table(report):
     row("harness: onset lag + key latency (ms)", [f"{expected:.2f}"] * len(names))
     row("mean RT error (2..) minus that (ms)",
         [f"{builds[n]['rt_error_after_first_ms']['mean'] - expected:+.2f}" for n in names])
+    row("harness: RT error SD from the parts (ms)",
+        [f"{report['expected_sd_ms'][builds[n]['clock_probe']]:.2f}" for n in names])
+    intervals = [builds[n]["feedback_interval_ms"] for n in names]
+    row("feedback interval: mean (ms)", [fmt(i, "mean") for i in intervals], "1000 (timer)")
+    row("feedback interval: SD (ms)", [fmt(i, "sd") for i in intervals])
+    row("feedback interval: min..max (ms)",
+        [f"{fmt(i, 'min')}..{fmt(i, 'max')}" for i in intervals])
+    lines.append(f"{'':40}(feedback interval: answer's key press to the next trial's sound "
+                 f"on the sink)")
     res = report["resolution"]
     row("tick clock", [builds[n]["clock"] for n in names])
     row("tick step in a tight loop, median (ms)",
@@ -609,6 +625,7 @@ def main():
                 "rt_error_after_first_ms": summary(errors[1:]),
                 "rt_error_after_first_certain_ms": summary(
                     [r["error_ms"] for r in rows[1:] if r["certain"]]),
+                "feedback_interval_ms": summary([r["feedback_interval_ms"] for r in rows]),
                 "trials": rows}
     report = {
         "when": time.strftime("%Y-%m-%dT%H:%M:%S"),
@@ -626,6 +643,14 @@ def main():
             "match_min": min(r["match"] for r in all_rows),
         },
     }
+    # What the RT error's SD should be if the parts measured on their own
+    # add up independently: the onset lag, the key latency, the tick's
+    # quantisation (two readings of a clock with step s: s / sqrt 6) and the
+    # press's place in its window (uniform: width / sqrt 12).
+    press_sd = report["method"]["press_window_ms"]["mean"] / 12 ** 0.5
+    report["expected_sd_ms"] = {
+        clock: (lag_stats["sd"] ** 2 + key_stats["sd"] ** 2 + press_sd ** 2
+                + r["median_step_ms"] ** 2 / 6) ** 0.5 for clock, r in res.items()}
     report["table"] = table(report)
     with open(json_path, "w") as f:
         json.dump(report, f, indent=1)
