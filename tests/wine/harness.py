@@ -18,6 +18,7 @@ Python 3 standard library, plus the commands Xvfb, xdotool, xclip, import
 (ImageMagick), pulseaudio and Wine, all installed by scripts/install-deps.
 """
 
+import argparse
 import ctypes
 import fcntl
 import json
@@ -752,6 +753,30 @@ def _sigterm_to_exit(signum, frame):
 def stop_cleanly_on_sigterm():
     """A test process killed with SIGTERM (a CTest timeout, say) still runs close()."""
     signal.signal(signal.SIGTERM, _sigterm_to_exit)
+
+
+# The command line of the tests that run kelora.exe: the program, the
+# wine_probe helper, the Wine prefix and the artifacts folder.
+PROGRAM_ARGUMENTS = (("--exe", os.environ.get("KELORA_EXE")),
+                     ("--probe", os.environ.get("KELORA_WINE_PROBE")),
+                     ("--wineprefix", None), ("--artifacts", None))
+
+
+def run_test_module(options, arguments=PROGRAM_ARGUMENTS, paths=("exe", "probe")):
+    """The main of a GUI test module: reads `arguments` ((flag, default) pairs)
+    into the module's `options` namespace, makes the `paths` among them
+    absolute, and runs the module's test cases; the rest of the command line
+    (a group, unittest's own options) goes to unittest."""
+    parser = argparse.ArgumentParser(add_help=False)
+    for flag, default in arguments:
+        parser.add_argument(flag, default=default)
+    parsed, rest = parser.parse_known_args()
+    for name in paths:
+        if getattr(parsed, name):
+            setattr(parsed, name, os.path.abspath(getattr(parsed, name)))
+    options.__dict__.update(vars(parsed))
+    stop_cleanly_on_sigterm()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
 # --- shared by the GUI tests --------------------------------------------------

@@ -20,9 +20,7 @@ Python 3 standard library only.
 import argparse
 import os
 import re
-import sys
 import time
-import unittest
 import wave
 
 import harness
@@ -576,14 +574,4 @@ class ExaminationCase(harness.DesktopTestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--exe", default=os.environ.get("KELORA_EXE"))
-    parser.add_argument("--wineprefix")
-    parser.add_argument("--artifacts")
-    parser.add_argument("--probe")  # wine_probe.exe; not needed here
-    options, rest = parser.parse_known_args()
-    OPTIONS.__dict__.update(vars(options))
-    if OPTIONS.exe:
-        OPTIONS.exe = os.path.abspath(OPTIONS.exe)
-    harness.stop_cleanly_on_sigterm()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    harness.run_test_module(OPTIONS)

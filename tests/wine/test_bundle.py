@@ -243,20 +243,10 @@ class BundleRunTest(unittest.TestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--zip")
-    parser.add_argument("--version")
-    parser.add_argument("--build-dir")
-    parser.add_argument("--cmake", default="cmake")
-    parser.add_argument("--windres", default="x86_64-w64-mingw32-windres")
-    parser.add_argument("--wineprefix")
-    parser.add_argument("--artifacts")
-    options, rest = parser.parse_known_args()
-    OPTIONS.__dict__.update(vars(options))
-    if OPTIONS.zip:
-        OPTIONS.zip = os.path.abspath(OPTIONS.zip)
-    harness.stop_cleanly_on_sigterm()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    harness.run_test_module(OPTIONS, (
+        ("--zip", None), ("--version", None), ("--build-dir", None), ("--cmake", "cmake"),
+        ("--windres", "x86_64-w64-mingw32-windres"), ("--wineprefix", None),
+        ("--artifacts", None)), paths=("zip",))
 
 
 if __name__ == "__main__":

@@ -21,7 +21,6 @@ import argparse
 import os
 import subprocess
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
@@ -433,18 +432,7 @@ class IncompleteResultTest(GuiTestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--exe", default=os.environ.get("KELORA_EXE"))
-    parser.add_argument("--probe", default=os.environ.get("KELORA_WINE_PROBE"))
-    parser.add_argument("--wineprefix")
-    parser.add_argument("--artifacts")
-    options, rest = parser.parse_known_args()
-    OPTIONS.__dict__.update(vars(options))
-    for name in ("exe", "probe"):
-        if getattr(OPTIONS, name):
-            setattr(OPTIONS, name, os.path.abspath(getattr(OPTIONS, name)))
-    harness.stop_cleanly_on_sigterm()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    harness.run_test_module(OPTIONS)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,6 @@ Run: python3 tests/wine/test_smoke.py --exe build/windows/shell/kelora.exe [Test
 import argparse
 import os
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
@@ -259,20 +258,7 @@ class HungarianNamesTest(GuiTestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--exe", default=os.environ.get("KELORA_EXE"))
-    parser.add_argument("--wineprefix")
-    parser.add_argument("--artifacts")
-    # wine_probe.exe, for reading the usage hints box's text.
-    parser.add_argument("--probe")
-    options, rest = parser.parse_known_args()
-    OPTIONS.__dict__.update(vars(options))
-    if OPTIONS.exe:
-        OPTIONS.exe = os.path.abspath(OPTIONS.exe)
-    if OPTIONS.probe:
-        OPTIONS.probe = os.path.abspath(OPTIONS.probe)
-    harness.stop_cleanly_on_sigterm()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    harness.run_test_module(OPTIONS)
 
 
 if __name__ == "__main__":
