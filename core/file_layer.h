@@ -21,12 +21,15 @@ struct LocalTime {
 };
 
 // A file opened for appending. Every Write is one unbuffered write of exactly
-// the bytes given, at the file's current end.
+// the bytes given, at the file's end as it is at that moment.
 class AppendFile {
  public:
   virtual ~AppendFile() = default;
   // True when every byte was written.
   virtual bool Write(std::string_view bytes) = 0;
+  // Waits until everything written has reached the storage device itself,
+  // not only the system's cache. True when it has.
+  virtual bool Flush() = 0;
   // True when the file was closed cleanly. Called at most once.
   virtual bool Close() = 0;
 };
@@ -40,8 +43,9 @@ class FileLayer {
  public:
   virtual ~FileLayer() = default;
 
-  // Opens an existing file for reading and writing, shared for reading and
-  // writing; failing that creates a new one; then moves to its end.
+  // Opens an existing file for appending, failing that creates a new one.
+  // While it is open no other program may write it (a second opening for
+  // appending fails, with the system's reason); reading it is allowed.
   virtual OpenResult OpenForAppend(const std::string& name) = 0;
 
   // Up to max_bytes bytes from the start of the file; empty when it is

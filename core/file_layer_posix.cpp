@@ -1,8 +1,10 @@
 // file_layer_posix.cpp - the file layer on POSIX systems, for the native
 // build of the core, its tests and tools. It behaves as the Win32 layer does:
-// open an existing file else create a new one, write each piece with one
-// unbuffered write at the end, read and rewrite aa.cfg whole.
+// open an existing file else create a new one, one writer at a time, write
+// each piece with one unbuffered write at the end, read and rewrite aa.cfg
+// whole.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,8 @@ class PosixAppendFile final : public AppendFile {
     return fd_ >= 0 && WriteAll(fd_, bytes);
   }
 
+  bool Flush() override { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
   bool Close() override {
     if (fd_ < 0) return false;
     const int fd = fd_;
@@ -54,13 +58,16 @@ class PosixAppendFile final : public AppendFile {
 
 class PosixFileLayer final : public FileLayer {
  public:
+  // O_APPEND puts every write at the file's end as it is then. An exclusive
+  // lock keeps a second writer of ours out while this one keeps the record,
+  // as the Win32 layer's sharing mode does; readers are not held back.
   OpenResult OpenForAppend(const std::string& name) override {
     OpenResult result;
-    int fd = ::open(name.c_str(), O_RDWR);
+    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
     int error = 0;
     if (fd < 0) {
       error = errno;
-      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+      fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
     }
     if (fd < 0) {
       // As on Windows: for a file that is there, the opening's reason.
@@ -68,8 +75,10 @@ class PosixFileLayer final : public FileLayer {
       result.error = std::strerror(error);
       return result;
     }
-    if (::lseek(fd, 0, SEEK_END) < 0) {
-      result.error = std::strerror(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      result.error = errno == EWOULDBLOCK
+                         ? "another program is writing the file"
+                         : std::strerror(errno);
       ::close(fd);
       return result;
     }

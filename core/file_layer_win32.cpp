@@ -1,5 +1,5 @@
 // file_layer_win32.cpp - the file layer on Windows: CreateFileA, ReadFile,
-// WriteFile, SetFilePointer, CloseHandle and GetLocalTime, with the access,
+// WriteFile, FlushFileBuffers, CloseHandle and GetLocalTime, with the access,
 // sharing and creation modes that the result file and aa.cfg rely on.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -44,6 +44,10 @@ class Win32AppendFile final : public AppendFile {
     return ok && written == bytes.size();
   }
 
+  bool Flush() override {
+    return handle_ != INVALID_HANDLE_VALUE && FlushFileBuffers(handle_) != 0;
+  }
+
   bool Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return false;
     const HANDLE handle = handle_;
@@ -57,16 +61,22 @@ class Win32AppendFile final : public AppendFile {
 
 class Win32FileLayer final : public FileLayer {
  public:
+  // Append-only access: the system puts every write at the file's end as it
+  // is then. Shared for reading only, so that no second program (another
+  // kelora.exe signed in with the same name) can write into the record while
+  // this one keeps it, and other programs can still read it.
+  static constexpr DWORD kAppendAccess = FILE_APPEND_DATA | SYNCHRONIZE;
+  static constexpr DWORD kAppendShare = FILE_SHARE_READ;
+
   OpenResult OpenForAppend(const std::string& name) override {
     OpenResult result;
-    HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    HANDLE handle =
+        CreateFileA(name.c_str(), kAppendAccess, kAppendShare, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     DWORD error = 0;
     if (handle == INVALID_HANDLE_VALUE) {
       error = GetLastError();
-      handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      handle = CreateFileA(name.c_str(), kAppendAccess, kAppendShare, nullptr,
                            CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     }
     if (handle == INVALID_HANDLE_VALUE) {
@@ -77,7 +87,6 @@ class Win32FileLayer final : public FileLayer {
       result.error = SystemErrorText(error);
       return result;
     }
-    SetFilePointer(handle, 0, nullptr, FILE_END);
     result.file = std::make_unique<Win32AppendFile>(handle);
     return result;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "check.h"
+#include "experimenter_name.h"
 #include "result_format.h"
 #include "texts.h"
 
@@ -143,6 +144,12 @@ void SubjectFile::WriteResponseRecord(Side chosen, bool correct, bool test_item,
   Put(std::string_view(record.data(), record.size()));
 }
 
+void SubjectFile::Flush() {
+  if (file_ == nullptr || !file_->Flush()) {
+    write_failed_ = true;
+  }
+}
+
 bool SubjectFile::Close() {
   if (file_ == nullptr) {
     return false;
@@ -158,7 +165,7 @@ std::string ReadExperimenterName(FileLayer& files) {
   if (zero != std::string::npos) {
     bytes.resize(zero);
   }
-  return bytes;
+  return std::string(TrimExperimenterName(bytes));
 }
 
 bool WriteExperimenterName(FileLayer& files, std::string_view name) {

@@ -86,6 +86,11 @@ class SubjectFile {
   void WriteResponseRecord(Side chosen, bool correct, bool test_item,
                            std::uint32_t reaction_time_ms);
 
+  // Moves what has been written from the system's cache onto the disk, so
+  // that a power cut or a pulled drive cannot take it back. A flush that
+  // fails counts as a write that failed.
+  void Flush();
+
   // CloseSubjectFile: true when an open file was closed.
   bool Close();
 

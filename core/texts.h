@@ -259,6 +259,24 @@ inline constexpr std::string_view kBadNameTrailing =
     "dhet ponttal vagy sz\xF3"
     "k\xF6"
     "zzel."sv;
+// "Hibás vizsgálónév" (17 bytes)
+inline constexpr std::string_view kBadExperimenterCaption =
+    "Hib\xE1"
+    "s vizsg\xE1"
+    "l\xF3"
+    "n\xE9"
+    "v"sv;
+// "A vizsgáló neve nem tartalmazhat vezérlőkaraktert (például tabulátort)."
+// (71 bytes)
+inline constexpr std::string_view kBadExperimenterControl =
+    "A vizsg\xE1"
+    "l\xF3"
+    " neve nem tartalmazhat vez\xE9"
+    "rl\xF5"
+    "karaktert (p\xE9"
+    "ld\xE1"
+    "ul tabul\xE1"
+    "tort)."sv;
 // "Hiányzó hangfájlok" (18 bytes)
 inline constexpr std::string_view kMissingSoundsCaption =
     "Hi\xE1"

@@ -64,7 +64,10 @@ const char* TrialEngine::TakePendingSound(std::uint32_t tick) {
 }
 
 bool TrialEngine::Respond(Side side, std::uint32_t tick) {
-  if (state_.answered) {
+  // An answer counts only for a sound the participant has heard, and only
+  // while the trial awaits it.
+  if (state_.answered || state_.sound_pending || state_.info_screen ||
+      state_.ended) {
     return false;
   }
   state_.chosen_side = side;
@@ -90,19 +93,34 @@ bool TrialEngine::Respond(Side side, std::uint32_t tick) {
   return true;
 }
 
+void TrialEngine::FlushRecord() { subject_file_.Flush(); }
+
+bool TrialEngine::ShowInfoScreen(InfoScreen screen) {
+  state_.info_screen = true;
+  const bool dismissed = host_.ShowInfoScreen(screen);
+  state_.info_screen = false;
+  if (!dismissed) state_.ended = true;
+  return dismissed;
+}
+
 void TrialEngine::FeedbackElapsed() {
+  if (!state_.answered || state_.ended) {
+    return;
+  }
   state_.answered = false;
   host_.ShowFeedbackImage(FeedbackImage::BlankImage);
 
   if (state_.phase_index == kTestPhaseIndex) {
     if (state_.answers_in_phase == kTestLength) {
-      host_.ShowInfoScreen(InfoScreen::Farewell);
-      host_.EndExamination();
+      if (ShowInfoScreen(InfoScreen::Farewell)) {
+        state_.ended = true;
+        host_.EndExamination();
+      }
       return;
     }
   } else if (state_.consecutive_correct == state_.block_length) {
     if (state_.phase_index == kTestPhaseIndex - 1) {
-      host_.ShowInfoScreen(InfoScreen::FeedbackOffNotice);
+      if (!ShowInfoScreen(InfoScreen::FeedbackOffNotice)) return;
       state_.feedback = false;
     }
     state_.answers_in_phase = 0;

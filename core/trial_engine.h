@@ -22,9 +22,11 @@ class EngineHost {
   virtual void ShowStatusFields(const StatusFields& fields) = 0;
   // Show this picture until the next request. From Respond and FeedbackElapsed.
   virtual void ShowFeedbackImage(FeedbackImage image) = 0;
-  // Show the screen and return only once the participant has dismissed it.
-  // From FeedbackElapsed; the engine's state is not touched meanwhile.
-  virtual void ShowInfoScreen(InfoScreen screen) = 0;
+  // Show the screen and return once the participant has dismissed it: true.
+  // False when the examination ended while it was up (the experiment window
+  // was closed); the engine then writes nothing more. From FeedbackElapsed;
+  // while the screen is up the engine takes no answer.
+  virtual bool ShowInfoScreen(InfoScreen screen) = 0;
   // Close the examination; no engine operation is called afterwards. From
   // FeedbackElapsed, right after the Farewell screen.
   virtual void EndExamination() = 0;
@@ -51,6 +53,11 @@ struct ExaminationState {
   const char* sound_file_name = nullptr;
   bool sound_pending = false;
   std::uint32_t onset_tick = 0;
+  // An instruction screen is up (the notice or the farewell), shown from
+  // inside FeedbackElapsed.
+  bool info_screen = false;
+  // The examination is over: after the farewell, or closed during a screen.
+  bool ended = false;
 };
 
 class TrialEngine {
@@ -67,11 +74,17 @@ class TrialEngine {
   const char* TakePendingSound(std::uint32_t tick);
 
   // An answer, with the tick of the moment its key was handled. False (and
-  // nothing changes) during a feedback interval.
+  // nothing changes) unless the trial's sound has been handed out and no
+  // answer has been taken yet: during a feedback interval, before the sound,
+  // while an instruction screen is up and after the end.
   bool Respond(Side side, std::uint32_t tick);
 
+  // Puts the answers written so far onto the disk itself, past the system's
+  // cache. The window calls it once it has started the feedback interval.
+  void FlushRecord();
+
   // The feedback interval has run out: next trial, new block, next phase or
-  // the end.
+  // the end. Ignored when no answer is being fed back.
   void FeedbackElapsed();
 
   bool answered() const { return state_.answered; }
@@ -83,6 +96,8 @@ class TrialEngine {
  private:
   void StartPhase();
   void SetUpTrial();
+  // The host's ShowInfoScreen, with no answer taken while the screen is up.
+  bool ShowInfoScreen(InfoScreen screen);
 
   EngineHost& host_;
   SubjectFile& subject_file_;

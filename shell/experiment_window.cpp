@@ -144,6 +144,10 @@ LRESULT OnChar(HWND window, WPARAM character_code) {
   if (state.engine->Respond(*side, ReadTick())) {
     SetTimer(window, kFeedbackTimer, kFeedbackTimerMs, nullptr);
     InvalidateRect(window, nullptr, TRUE);
+    // The answer's line is written; now it goes past the system's cache onto
+    // the disk. The feedback interval is already running, so the time this
+    // takes moves no onset.
+    state.engine->FlushRecord();
   }
   return 0;
 }
@@ -218,8 +222,8 @@ void ExperimentWindowHost::ShowFeedbackImage(FeedbackImage image) {
                reinterpret_cast<LPARAM>(BitmapFor(image)));
 }
 
-void ExperimentWindowHost::ShowInfoScreen(InfoScreen screen) {
-  ShowInstructionWindow(*state.context, screen);
+bool ExperimentWindowHost::ShowInfoScreen(InfoScreen screen) {
+  return ShowInstructionWindow(*state.context, screen, nullptr, state.window);
 }
 
 void ExperimentWindowHost::EndExamination() {

@@ -20,8 +20,9 @@ class ExperimentWindowHost final : public EngineHost {
   void ShowStatusFields(const StatusFields& fields) override;
   // STM_SETIMAGE with the picture's bitmap (409, 410 or 411).
   void ShowFeedbackImage(FeedbackImage image) override;
-  // ShowInstructionWindow, nested in the window's timer handler.
-  void ShowInfoScreen(InfoScreen screen) override;
+  // ShowInstructionWindow, nested in the window's timer handler, with the
+  // experiment window disabled beneath it.
+  bool ShowInfoScreen(InfoScreen screen) override;
   // Closes the experiment window; it is destroyed when this returns.
   void EndExamination() override;
 };

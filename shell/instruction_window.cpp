@@ -19,6 +19,8 @@ constexpr const char* kClassName = "SimpleUdv";
 // the first call to the end of the process.
 struct InstructionWindowState {
   InfoScreen screen = InfoScreen::Welcome;
+  HWND window = nullptr;  // while it exists
+  HWND behind = nullptr;  // disabled while the screen is up
   ScopedGdiObject<HFONT> font;
   bool class_registered = false;
 };
@@ -44,6 +46,22 @@ LRESULT OnPaint(HWND window) {
   return 0;
 }
 
+// Gives the input back to the window beneath. Done before this window is
+// destroyed, so that the system activates that window, not another program's.
+void ReleaseWindowBehind() {
+  if (state.behind != nullptr) {
+    EnableWindow(state.behind, TRUE);
+    state.behind = nullptr;
+  }
+}
+
+// A Left key, Alt+F4 or the title bar's close box.
+LRESULT OnClose(HWND window) {
+  ReleaseWindowBehind();
+  DestroyWindow(window);
+  return 0;
+}
+
 LRESULT OnChar(HWND window, WPARAM character) {
   if (!IsLeftKey(character)) return 0;
   // Destroys the window, which posts the quit message, before it returns.
@@ -53,6 +71,7 @@ LRESULT OnChar(HWND window, WPARAM character) {
 }
 
 LRESULT OnDestroy() {
+  state.window = nullptr;
   if (HWND experiment = ExperimentWindowHandle()) {
     InvalidateRect(experiment, nullptr, TRUE);
   }
@@ -70,6 +89,8 @@ LRESULT CALLBACK InstructionWindowProc(HWND window, UINT message, WPARAM wparam,
       return OnPaint(window);
     case WM_CHAR:
       return OnChar(window, wparam);
+    case WM_CLOSE:
+      return OnClose(window);
     case WM_DESTROY:
       return OnDestroy();
     default:
@@ -91,8 +112,8 @@ void RegisterInstructionClass(HINSTANCE instance) {
 
 }  // namespace
 
-void ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
-                           void (*once_shown)()) {
+bool ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
+                           void (*once_shown)(), HWND behind) {
   state.screen = screen;
   if (!state.class_registered) RegisterInstructionClass(context.instance);
 
@@ -100,17 +121,34 @@ void ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
       WS_EX_CLIENTEDGE, kClassName, ZeroTerminated(texts::kInstructionTitle),
       WS_OVERLAPPEDWINDOW, 0, 0, context.metrics.width, context.metrics.height,
       nullptr, nullptr, context.instance, nullptr);
-  if (window == nullptr) return;  // no window would post the quit message
+  if (window == nullptr) return true;  // no window would post the quit
+  state.window = window;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
+  // Keys and clicks reach the window beneath only through this loop: a
+  // participant who switched to it (Alt+Tab, the taskbar) must not answer
+  // there while the screen is up.
+  if (behind != nullptr) {
+    EnableWindow(behind, FALSE);
+    state.behind = behind;
+  }
   if (once_shown != nullptr) once_shown();
 
   // Serves every window of the thread, the experiment window beneath too.
-  MSG message;
+  MSG message{};
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+  if (state.window == nullptr) return true;
+
+  // The quit message came from another window of the thread (the experiment
+  // window, closed from the taskbar or with Alt+F4): the run is over. This
+  // screen goes too, and the quit goes on to the loop outside this one.
+  ReleaseWindowBehind();
+  DestroyWindow(state.window);
+  PostQuitMessage(static_cast<int>(message.wParam));
+  return false;
 }
 
 }  // namespace kelora::shell

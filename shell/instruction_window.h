@@ -13,7 +13,14 @@ namespace kelora::shell {
 // over one second later. When the window cannot be created it returns at once.
 // `once_shown`, when given, runs once the screen has been drawn, before the
 // loop starts; keys pressed meanwhile wait in the queue.
-void ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
-                           void (*once_shown)() = nullptr);
+// `behind`, when given, is the window beneath the screen: it takes no input
+// (no key, no click) while the screen is up.
+// True when the screen was dismissed (or could not be shown); false when the
+// loop met a quit message that another window posted (the experiment window
+// closed meanwhile): the screen is then closed too and the quit is posted
+// again for the loop outside this one.
+bool ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
+                           void (*once_shown)() = nullptr,
+                           HWND behind = nullptr);
 
 }  // namespace kelora::shell

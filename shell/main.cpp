@@ -52,11 +52,13 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
                       files) == DialogOutcome::Start) {
     // While the participant reads the welcome screen, the sound output is
     // started, so that the first trial's onset does not carry its start-up.
-    ShowInstructionWindow(context, InfoScreen::Welcome, WarmUpSoundOutput);
-    PauseOneSecond();
-    random.SeedRandom(static_cast<std::uint16_t>(ReadTick() & 0xFFFFu));
-    ShuffleSoundPairs(random, assignment);
-    RunExperimentWindow(context, engine);
+    if (ShowInstructionWindow(context, InfoScreen::Welcome,
+                              WarmUpSoundOutput)) {
+      PauseOneSecond();
+      random.SeedRandom(static_cast<std::uint16_t>(ReadTick() & 0xFFFFu));
+      ShuffleSoundPairs(random, assignment);
+      RunExperimentWindow(context, engine);
+    }
   }
 
   // The participant has finished; if some piece of the record could not be

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "experimenter_name.h"
 #include "participant_name.h"
 #include "resource_ids.h"
 #include "stimulus_files.h"
@@ -122,13 +123,24 @@ void Refuse(HWND dialog, const std::string& text, std::string_view caption) {
 // "Új vizsgálat". An examination starts only when its record can be kept:
 // a name that would lead the result file elsewhere, a missing sound file or
 // a result file that cannot be opened keeps the dialog open with a message,
-// before anything is written.
+// before anything is written. The experimenter's name is taken without the
+// blanks and line ends around it; one with a control character inside would
+// break the header's lines and is refused.
 void OnNewExamination(HWND dialog) {
   const FieldRead<kHeaderNameRoom> participant(dialog, IDC_PARTICIPANT_NAME);
   if (const NameProblem problem = CheckParticipantName(participant.view());
       problem != NameProblem::None) {
     Refuse(dialog, std::string(NameProblemText(problem)),
            texts::kBadNameCaption);
+    return;
+  }
+  const FieldRead<kHeaderNameRoom> experimenter_field(dialog,
+                                                      IDC_EXPERIMENTER_NAME);
+  const std::string_view experimenter =
+      TrimExperimenterName(experimenter_field.view());
+  if (HasControlCharacter(experimenter)) {
+    Refuse(dialog, std::string(texts::kBadExperimenterControl),
+           texts::kBadExperimenterCaption);
     return;
   }
 
@@ -157,10 +169,8 @@ void OnNewExamination(HWND dialog) {
     return;
   }
 
-  const FieldRead<kHeaderNameRoom> experimenter(dialog, IDC_EXPERIMENTER_NAME);
-  state.subject_file->WriteExaminationHeader(participant.view(),
-                                             experimenter.view());
-  WriteExperimenterName(*state.files, experimenter.view());
+  state.subject_file->WriteExaminationHeader(participant.view(), experimenter);
+  WriteExperimenterName(*state.files, experimenter);
 
   state.outcome = DialogOutcome::Start;
   SendMessageA(dialog, WM_CLOSE, 0, 0);

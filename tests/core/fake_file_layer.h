@@ -22,6 +22,8 @@ class FakeFileLayer final : public FileLayer {
   std::vector<Piece> writes;            // every append write, in order
   std::vector<std::string> unopenable;  // names OpenForAppend refuses
   int fail_write_number = -1;           // 0-based index into writes that fails
+  std::vector<std::size_t> flushes;     // writes made before each flush
+  bool fail_flush = false;              // every flush reports a failure
   LocalTime now{2024, 3, 7, 9, 5, 2};
 
   OpenResult OpenForAppend(const std::string& name) override {
@@ -69,6 +71,10 @@ class FakeFileLayer final : public FileLayer {
       if (number == layer_.fail_write_number) return false;
       layer_.files[name_].append(bytes);
       return true;
+    }
+    bool Flush() override {
+      layer_.flushes.push_back(layer_.writes.size());
+      return !layer_.fail_flush;
     }
     bool Close() override { return true; }
 

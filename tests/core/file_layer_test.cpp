@@ -101,6 +101,37 @@ std::string SystemText(DWORD code) {
 }
 #endif
 
+// One writer at a time: a second opening (another kelora.exe signed in with
+// the same name) is refused with a reason while the first keeps the file,
+// and nothing it could write lands in the record. Reading stays possible.
+TEST_F(FileLayerTest, SecondWriterIsRefusedReadersAreNot) {
+  FileLayer& files = SystemFileLayer();
+  OpenResult first = files.OpenForAppend("Kelora_shared");
+  ASSERT_NE(first.file, nullptr) << first.error;
+  ASSERT_TRUE(first.file->Write("Trial   1 1,r "));
+
+  OpenResult second = files.OpenForAppend("Kelora_shared");
+  EXPECT_EQ(second.file, nullptr);
+#ifdef _WIN32
+  EXPECT_EQ(second.error, SystemText(ERROR_SHARING_VIOLATION));
+#else
+  EXPECT_FALSE(second.error.empty());
+#endif
+  EXPECT_EQ(Slurp("Kelora_shared"), "Trial   1 1,r ");
+
+  ASSERT_TRUE(first.file->Write("l 1    3650\r\n"));
+  EXPECT_TRUE(first.file->Flush());
+  EXPECT_EQ(Slurp("Kelora_shared"), "Trial   1 1,r l 1    3650\r\n");
+  EXPECT_TRUE(first.file->Close());
+
+  // Once the first has closed it, the next examination may append.
+  OpenResult next = files.OpenForAppend("Kelora_shared");
+  ASSERT_NE(next.file, nullptr) << next.error;
+  EXPECT_TRUE(next.file->Write("\r\n"));
+  EXPECT_TRUE(next.file->Close());
+  EXPECT_EQ(Slurp("Kelora_shared"), "Trial   1 1,r l 1    3650\r\n\r\n");
+}
+
 // A folder in the result file's place cannot be opened, and cannot be created
 // either because it exists: the reason told is the opening's, not "exists".
 TEST_F(FileLayerTest, OpenFailureOfAFolderTellsTheOpeningsReason) {

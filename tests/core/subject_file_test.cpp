@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "byte_compare.h"
 #include "fake_file_layer.h"
 
 namespace kelora {
 namespace {
 
 using testing::FakeFileLayer;
+using testing::ReadBytes;
+using testing::SameBytes;
 
 std::string Text(const DecimalText& t) { return std::string(t.data(), 10); }
 
@@ -240,7 +243,16 @@ TEST(ExperimenterName, ReadFromConfig) {
       {"missing file", "", true, ""},
       {"empty file", "", false, ""},
       {"plain name", "Lab2", false, "Lab2"},
-      {"line end is kept", "Lab2\r\n", false, "Lab2\r\n"},
+      {"line end is dropped", "Lab2\r\n", false, "Lab2"},
+      {"echo's blank and line end", "Lab2 \r\n", false, "Lab2"},
+      {"blank lines and tabs around",
+       "\r\n\t Kov\xE1"
+       "cs \xC9va\r\n\r\n",
+       false,
+       "Kov\xE1"
+       "cs \xC9va"},
+      {"inner line end is kept", "Lab\r\n2", false, "Lab\r\n2"},
+      {"only a line end", "\r\n", false, ""},
       {"zero byte ends it", std::string("Lab\0junk", 8), false, "Lab"},
       {"first 50 bytes", std::string(70, 'x'), false, std::string(50, 'x')},
   };
@@ -250,6 +262,41 @@ TEST(ExperimenterName, ReadFromConfig) {
     if (!c.missing) files.files["aa.cfg"] = c.file;
     EXPECT_EQ(ReadExperimenterName(files), c.expected);
   }
+}
+
+// A flush that fails means the record may not be on the disk: it counts as
+// a failed write, which the experimenter is told of at the end.
+TEST(SubjectFileFlush, FailureCountsAsWriteFailure) {
+  FakeFileLayer files;
+  SubjectFile subject(files);
+  ASSERT_TRUE(subject.Open("Kelora_T"));
+  subject.Flush();
+  EXPECT_FALSE(subject.write_failed());
+  files.fail_flush = true;
+  subject.Flush();
+  EXPECT_TRUE(subject.write_failed());
+
+  SubjectFile never_opened(files);
+  never_opened.Flush();
+  EXPECT_TRUE(never_opened.write_failed());
+}
+
+// An aa.cfg written by `echo Lab2>aa.cfg` gives the header of a clean one,
+// byte for byte the golden examination's, and is rewritten clean.
+TEST(ExperimenterName, LineEndInConfigKeepsTheHeader) {
+  FakeFileLayer files;
+  files.files["aa.cfg"] = "Lab2\r\n";
+  SubjectFile subject(files);
+  ASSERT_TRUE(subject.Open("Kelora_P017"));
+  const std::string name = ReadExperimenterName(files);
+  subject.WriteExaminationHeader("P017", name);
+  EXPECT_TRUE(WriteExperimenterName(files, name));
+  const std::string golden =
+      ReadBytes(std::string(KELORA_GOLDEN_DIR) + "/complete_seed1234.txt");
+  const std::string header = files.files["Kelora_P017"];
+  EXPECT_TRUE(SameBytes(header, golden.substr(0, header.size())));
+  EXPECT_EQ(golden.substr(header.size(), 4), "2024");  // the date line next
+  EXPECT_EQ(files.files["aa.cfg"], "Lab2");
 }
 
 TEST(ExperimenterName, RewrittenWhole) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ class RecordingHost final : public EngineHost {
   bool ended = false;
   TrialEngine* engine = nullptr;  // to look at its state during a screen
   bool feedback_during_notice = true;
+  // What a screen's nested loop may deliver to the engine meanwhile: keys
+  // sent to the window behind it, and that key's feedback timer.
+  bool answers_during_screen = false;
+  bool accepted_during_screen = false;
+  std::size_t writes_during_screen = 0;
+  // The experiment window is closed while this screen is up.
+  std::optional<InfoScreen> close_during;
 
   void ShowStatusFields(const StatusFields& fields) override {
     status.push_back(fields);
@@ -40,13 +48,22 @@ class RecordingHost final : public EngineHost {
         : image == FeedbackImage::WrongImage ? "wrong-image"
                                              : "blank-image");
   }
-  void ShowInfoScreen(InfoScreen screen) override {
+  bool ShowInfoScreen(InfoScreen screen) override {
     if (screen == InfoScreen::FeedbackOffNotice && engine != nullptr) {
       feedback_during_notice = engine->feedback();
       EXPECT_FALSE(engine->answered());
       EXPECT_EQ(engine->TakePendingSound(1), nullptr);
     }
+    if (answers_during_screen && engine != nullptr) {
+      const std::size_t writes = files_.writes.size();
+      for (Side side : {Side::Left, Side::Right}) {
+        accepted_during_screen |= engine->Respond(side, 3650);
+        engine->FeedbackElapsed();
+      }
+      writes_during_screen += files_.writes.size() - writes;
+    }
     Add(screen == InfoScreen::Farewell ? "farewell" : "notice");
+    return close_during != screen;
   }
   void EndExamination() override {
     ended = true;
@@ -313,16 +330,118 @@ TEST_F(EngineTest, AnswerDuringFeedbackIsIgnored) {
   EXPECT_TRUE(engine.answered());
 }
 
-// A key handled before the trial's paint: accepted, timed from the previous
-// onset; the pending sound comes out during the feedback interval.
-TEST_F(EngineTest, AnswerBeforeTheSoundIsHandedOut) {
+// A key handled before the trial's paint (a held key's repeat, a key queued
+// behind the feedback interval) would answer a sound not yet heard: it is
+// dropped, and the answer after the sound is timed from its own onset.
+TEST_F(EngineTest, AnswerBeforeTheSoundIsIgnored) {
   Begin();
   ASSERT_NE(engine.TakePendingSound(10000), nullptr);
   ASSERT_TRUE(engine.Respond(Side::Right, 10600));
   engine.FeedbackElapsed();
-  ASSERT_TRUE(engine.Respond(Side::Right, 11700));  // no paint in between
-  EXPECT_NE(engine.TakePendingSound(11800), nullptr);
-  EXPECT_EQ(Bytes().substr(Bytes().size() - 13), "r 1    1700\r\n");
+  const std::string bytes = Bytes();
+  EXPECT_FALSE(engine.Respond(Side::Right, 11700));  // no paint in between
+  EXPECT_EQ(Bytes(), bytes);
+  EXPECT_FALSE(engine.answered());
+  EXPECT_EQ(engine.state().answers_in_phase, 1u);
+  ASSERT_NE(engine.TakePendingSound(11800), nullptr);
+  ASSERT_TRUE(engine.Respond(Side::Right, 12250));
+  EXPECT_EQ(Bytes().substr(Bytes().size() - 13), "r 1     450\r\n");
+}
+
+// A timer that fires with no answer being fed back changes nothing.
+TEST_F(EngineTest, FeedbackElapsedWithoutAnAnswerIsIgnored) {
+  Begin();
+  const std::string bytes = Bytes();
+  engine.FeedbackElapsed();
+  ASSERT_NE(engine.TakePendingSound(tick), nullptr);
+  engine.FeedbackElapsed();
+  EXPECT_EQ(Bytes(), bytes);
+  EXPECT_EQ(engine.state().position_in_block, 0u);
+  ASSERT_TRUE(engine.Respond(engine.state().target_side, tick + 300));
+  EXPECT_EQ(Lines().size(), 8u);  // date, pairs, header and the one trial
+}
+
+// The answers before the one whose feedback interval ends in the notice,
+// and in the farewell.
+const std::string kToTheNotice(4 + 4 + 6 + 8 + 10 + 11, 'c');
+const std::string kToTheFarewell = kToTheNotice + std::string(48, 'c');
+
+struct ScreenCase {
+  const char* name;
+  InfoScreen screen;
+  const std::string* answers_before;
+};
+
+class EngineScreenTest : public EngineTest,
+                         public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  bool notice() const {
+    return GetParam().screen == InfoScreen::FeedbackOffNotice;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EngineScreenTest,
+    ::testing::Values(
+        ScreenCase{"notice", InfoScreen::FeedbackOffNotice, &kToTheNotice},
+        ScreenCase{"farewell", InfoScreen::Farewell, &kToTheFarewell}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Keys that reach the engine while the notice or the farewell is up (the
+// participant switched to the experiment window) are not answers: nothing is
+// written and the examination goes on as if they had not come.
+TEST_P(EngineScreenTest, ScreensTakeNoAnswer) {
+  Begin();
+  host.answers_during_screen = true;
+  Answers(*GetParam().answers_before);
+  const std::size_t writes = files.writes.size();
+  Answer(true);
+  EXPECT_FALSE(host.accepted_during_screen);
+  EXPECT_EQ(host.writes_during_screen, 0u);
+  ASSERT_GE(files.writes.size(), writes + 1);
+  EXPECT_EQ(files.writes[writes].bytes.size(), 13u);  // the answer's record
+  if (notice()) {
+    // The test phase then starts as usual: its header, its first trial.
+    ASSERT_EQ(files.writes.size(), writes + 3);
+    EXPECT_EQ(files.writes[writes + 1].bytes, "----- PHASE 7 = TEST -----\r\n");
+    EXPECT_EQ(files.writes[writes + 2].bytes.size(), 14u);
+    EXPECT_FALSE(host.ended);
+  } else {
+    EXPECT_EQ(files.writes.size(), writes + 1);
+    EXPECT_TRUE(host.ended);
+  }
+}
+
+// The experiment window closed while a screen is up: the examination is
+// over, nothing more is written, the window is not asked to close again and
+// the engine takes no further call.
+TEST_P(EngineScreenTest, ClosedDuringAScreenEndsTheExamination) {
+  Begin();
+  host.close_during = GetParam().screen;
+  Answers(*GetParam().answers_before);
+  const std::size_t writes = files.writes.size();
+  Answer(true);
+  EXPECT_EQ(files.writes.size(), writes + 1);  // only the answer's record
+  EXPECT_EQ(host.events.back().what, notice() ? "notice" : "farewell");
+  EXPECT_FALSE(host.ended);
+  const std::string bytes = Bytes();
+  EXPECT_EQ(engine.TakePendingSound(tick), nullptr);
+  EXPECT_FALSE(engine.Respond(Side::Left, tick));
+  engine.FeedbackElapsed();
+  EXPECT_EQ(Bytes(), bytes);
+  EXPECT_EQ(host.events.back().what, notice() ? "notice" : "farewell");
+}
+
+// The flush that follows an answer comes after its response record.
+TEST_F(EngineTest, FlushRecordPutsTheAnswerOnDisk) {
+  Begin();
+  ASSERT_NE(engine.TakePendingSound(tick), nullptr);
+  ASSERT_TRUE(engine.Respond(Side::Right, tick + 500));
+  engine.FlushRecord();
+  ASSERT_EQ(files.flushes.size(), 1u);
+  EXPECT_EQ(files.flushes[0], files.writes.size());
+  EXPECT_EQ(files.writes.back().bytes.size(), 13u);
+  EXPECT_FALSE(subject.write_failed());
 }
 
 TEST_F(EngineTest, ReactionTimeAcrossTickWrap) {

@@ -179,6 +179,16 @@ const TextCase kUsageHintsTexts[] = {
 INSTANTIATE_TEST_SUITE_P(UsageHints, ProgramText,
                          ::testing::ValuesIn(kUsageHintsTexts));
 
+const TextCase kRefusalTexts[] = {
+    {"BadExperimenterCaption", kBadExperimenterCaption, 17,
+     "Hibás vizsgálónév"},
+    {"BadExperimenterControl", kBadExperimenterControl, 71,
+     "A vizsgáló neve nem tartalmazhat vezérlőkaraktert (például "
+     "tabulátort)."},
+};
+INSTANTIATE_TEST_SUITE_P(Refusals, ProgramText,
+                         ::testing::ValuesIn(kRefusalTexts));
+
 // The letters that code page 1252 (and a UTF-8 editor) would get wrong.
 struct ByteCase {
   const char* letter;

@@ -37,7 +37,7 @@ class HeadlessHost final : public EngineHost {
  public:
   void ShowStatusFields(const StatusFields&) override {}
   void ShowFeedbackImage(FeedbackImage) override {}
-  void ShowInfoScreen(InfoScreen) override {}
+  bool ShowInfoScreen(InfoScreen) override { return true; }
   void EndExamination() override { ended = true; }
 
   bool ended = false;
