@@ -126,6 +126,17 @@ class ExaminationReader {
         expect_ = Expect::Date;
         return std::nullopt;
       case Expect::Date:
+        if (line.text.empty()) {
+          // The experimenter's name came with line ends of its own.
+          if (!extra_line_ends_) {
+            warnings_.push_back(
+                {line.number,
+                 "an empty line after the experimenter's name, before the "
+                 "date line (the name had a line end); read on"});
+          }
+          extra_line_ends_ = true;
+          return std::nullopt;
+        }
         return TakeDateLine(line.text);
       case Expect::Time:
         return TakeTimeLine(line.text);
@@ -138,6 +149,8 @@ class ExaminationReader {
     }
     return "a line after the 48th answer of the test phase";
   }
+
+  const std::vector<ReadError>& warnings() const { return warnings_; }
 
  private:
   enum class Expect {
@@ -380,6 +393,8 @@ class ExaminationReader {
   unsigned pairs_seen_ = 0;
   std::uint32_t trials_in_phase_ = 0;
   std::uint32_t consecutive_correct_ = 0;
+  bool extra_line_ends_ = false;
+  std::vector<ReadError> warnings_;
 };
 
 }  // namespace
@@ -438,6 +453,11 @@ ReadResult ReadResultFile(std::string_view bytes) {
                        " skipped: " + error->message;
       result.errors.push_back(std::move(*error));
     } else {
+      for (ReadError warning : reader.warnings()) {
+        warning.message = "examination " + std::to_string(exam.index) + ": " +
+                          warning.message;
+        result.warnings.push_back(std::move(warning));
+      }
       result.examinations.push_back(std::move(exam));
     }
   }

@@ -77,12 +77,17 @@ struct ReadResult {
   std::vector<Examination> examinations;
   // One per skipped examination (or the one reason it is no result file).
   std::vector<ReadError> errors;
+  // Lines out of shape that were read past without losing anything, each
+  // with its examination: the message begins "examination N: ".
+  std::vector<ReadError> warnings;
 };
 
 // Reads a result file's bytes. An examination with a line that breaks the
 // format or the protocol is skipped with one error, and reading goes on at
 // the next examination header. Lines end with CR LF; a bare LF is taken as
-// well, for a file that has been through an editor.
+// well, for a file that has been through an editor. Empty lines between the
+// experimenter's line and the date line (left by an aa.cfg that ended with a
+// line break) are read past with one warning.
 ReadResult ReadResultFile(std::string_view bytes);
 
 }  // namespace kelora

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -85,6 +86,47 @@ TEST(ResultReader, GoldenExaminationsRewriteByteForByte) {
     EXPECT_TRUE(read.errors.empty()) << read.errors[0].message;
     EXPECT_EQ(Rewrite(read.examinations), bytes);
   }
+}
+
+// experimenter_line_end.txt is complete_seed1234.txt as the program wrote it
+// when aa.cfg held "Lab2" and a line break: an empty line between the
+// experimenter's line and the date. It reads as the clean file, with one
+// warning at that line; so do two such lines, and an examination after it.
+TEST(ResultReader, LineEndAfterTheExperimenterIsReadPast) {
+  const std::string clean = ReadGolden("complete_seed1234.txt");
+  const std::string faulty = ReadGolden("experimenter_line_end.txt");
+  const std::string marker = "Experimenter: Lab2\r\n";
+  std::string two_empty = clean;
+  two_empty.insert(two_empty.find(marker) + marker.size(), "\r\n\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string rewritten;
+    std::size_t warning_line;
+  };
+  const Case cases[] = {
+      {"one empty line", faulty, clean, 5},
+      {"two, one with a bare LF", two_empty, clean, 5},
+      {"as the second examination", clean + faulty, clean + clean,
+       5 + static_cast<std::size_t>(
+               std::count(clean.begin(), clean.end(), '\n'))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadResult read = ReadResultFile(c.bytes);
+    EXPECT_TRUE(read.errors.empty()) << read.errors[0].message;
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_EQ(read.warnings[0].line, c.warning_line);
+    EXPECT_EQ(read.warnings[0].message.find(
+                  "examination " + std::to_string(read.examinations.size()) +
+                  ": an empty line after the experimenter's name"),
+              0u)
+        << read.warnings[0].message;
+    EXPECT_EQ(read.examinations.back().experimenter, "Lab2");
+    EXPECT_TRUE(read.examinations.back().completed);
+    EXPECT_EQ(Rewrite(read.examinations), c.rewritten);
+  }
+  EXPECT_TRUE(ReadResultFile(clean).warnings.empty());
 }
 
 TEST(ResultReader, CompleteExamination) {

@@ -188,6 +188,30 @@ TEST(ReportCommandLine, GoodFilesToStandardOutput) {
   EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
 }
 
+// A file whose header has an empty line after the experimenter's name (the
+// program once copied a line end from aa.cfg into it) loses nothing: the
+// examination counts, one warning names the line, the exit status is 0.
+TEST(ReportCommandLine, LineEndAfterTheExperimenterIsAWarning) {
+  const std::string p101 = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
+  std::string bytes = ReadBytes(p101);
+  const std::string marker = "Experimenter: Lab1\r\n";
+  ASSERT_NE(bytes.find(marker), std::string::npos);
+  bytes.insert(bytes.find(marker) + marker.size(), "\r\n");
+  std::string error;
+  ASSERT_TRUE(MakeFolder(KELORA_REPORT_WORK, error)) << error;
+  const std::string faulty = JoinPath(KELORA_REPORT_WORK, "Kelora_P101");
+  ASSERT_TRUE(WriteWholeFile(faulty, bytes, error)) << error;
+
+  const RunOutcome clean = RunWith({p101});
+  const RunOutcome run = RunWith({faulty});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, faulty +
+                         ":5: warning: examination 1: an empty line after the "
+                         "experimenter's name, before the date line (the name "
+                         "had a line end); read on\n");
+  EXPECT_EQ(Replaced(run.out, faulty, p101), clean.out);
+}
+
 TEST(ReportCommandLine, MissingInputAndUnwritableOutput) {
   const std::string p101 = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
   const std::string nowhere = JoinPath(KELORA_REPORT_WORK, "no-such-folder");

@@ -44,6 +44,10 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       texts.messages.push_back(file.path + ":" + std::to_string(error.line) +
                                ": " + error.message);
     }
+    for (const ReadError& warning : read.warnings) {
+      texts.warnings.push_back(file.path + ":" + std::to_string(warning.line) +
+                               ": warning: " + warning.message);
+    }
     const std::string name = PathText(file.path);
     for (const Examination& exam : read.examinations) {
       const Measures measures = ComputeMeasures(exam);
@@ -126,6 +130,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     err << message << "\n";
     left_out = true;
   }
+  for (const std::string& warning : texts.warnings) err << warning << "\n";
 
   bool written = Emit(options.summary, texts.summary, out, err);
   if (options.trials) {
