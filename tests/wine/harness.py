@@ -205,11 +205,12 @@ class Window:
 class Program:
     """One start of a Windows program through tools/wine-run."""
 
-    def __init__(self, desktop, exe, cwd, log_path, args=(), ignore_sigxfsz=False):
+    def __init__(self, desktop, exe, cwd, log_path, args=(), ignore_sigxfsz=False,
+                 wrapper=()):
         self.desktop, self.exe, self.cwd, self.log_path = desktop, exe, cwd, log_path
         self._log = open(log_path, "wb")
         self.process = subprocess.Popen(
-            [desktop.wine_run, exe, *args], cwd=cwd, env=desktop.env,
+            [*wrapper, desktop.wine_run, exe, *args], cwd=cwd, env=desktop.env,
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
             start_new_session=True,
             preexec_fn=_ignore_sigxfsz if ignore_sigxfsz else None)
@@ -484,17 +485,18 @@ class WineDesktop:
                 f.write(data)
         return path
 
-    def start_program(self, exe, cwd, args=(), ignore_sigxfsz=False):
+    def start_program(self, exe, cwd, args=(), ignore_sigxfsz=False, wrapper=()):
         """Starts a Windows program in `cwd`; the desktop stops it at close().
 
         ignore_sigxfsz: start it with SIGXFSZ ignored, so that a file-size
         limit set later (Program.limit_file_size) fails its writes instead of
         killing it.
+        wrapper: a command that runs the program's Wine session (strace ...).
         """
         label = os.path.basename(cwd.rstrip(os.sep)) or "program"
         log_path = os.path.join(self.artifacts, f"{label}.{os.path.basename(exe)}.log")
         program = Program(self, os.path.abspath(exe), cwd, log_path, args,
-                          ignore_sigxfsz=ignore_sigxfsz)
+                          ignore_sigxfsz=ignore_sigxfsz, wrapper=wrapper)
         self._programs.append(program)
         return program
 

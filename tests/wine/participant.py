@@ -18,8 +18,11 @@ Python 3 standard library only.
 """
 
 import argparse
+import csv
+import io
 import os
 import re
+import subprocess
 import time
 import wave
 
@@ -323,6 +326,9 @@ class Participant:
         self.start_offset = None  # where this examination begins in the file
         self._keys = {"l": 0, "r": 0}
         self.opened_at = time.monotonic()
+        # at_screen(what, window), when set, runs once an instruction screen
+        # is on display, before the participant dismisses it.
+        self.at_screen = None
 
     # waiting on the program
 
@@ -413,6 +419,9 @@ class Participant:
             path = self.desktop.save(shot, f"{what}-unexpected").path
             raise harness.HarnessError(f"{what}: no dark blue last line at y {last_line_y}; "
                                        f"screen: {path}")
+        if self.at_screen:
+            self.at_screen(what, window)
+            self.desktop.focus(window)
         self.desktop.key(key)
         self.desktop.wait_gone(what, window)
         return shot
@@ -551,7 +560,13 @@ def stop_after(answers):
 
 # --- test cases --------------------------------------------------------------
 
-OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None, probe=None)
+OPTIONS = argparse.Namespace(exe=None, wineprefix=None, artifacts=None, probe=None,
+                             report=None)
+
+# The command line of the examination modules: the program, wine_probe and
+# kelora-report.exe (--report), for the cases that read the result file
+# back with it.
+ARGUMENTS = harness.PROGRAM_ARGUMENTS + (("--report", None),)
 
 
 class ExaminationCase(harness.DesktopTestCase):
@@ -559,9 +574,12 @@ class ExaminationCase(harness.DesktopTestCase):
 
     options = OPTIONS
 
-    def examine(self, workdir, participant, experimenter, shoot=None):
-        """Starts kelora.exe in workdir, signs in and dismisses the welcome screen."""
-        program = self.desktop.start_program(OPTIONS.exe, workdir)
+    def examine(self, workdir, participant, experimenter, shoot=None, wrapper=()):
+        """Starts kelora.exe in workdir, signs in and dismisses the welcome screen.
+
+        wrapper: a command to run the program under (see harness.start_program).
+        """
+        program = self.desktop.start_program(OPTIONS.exe, workdir, wrapper=wrapper)
         self.addCleanup(self.desktop.end_program, program)
         person = Participant(self.desktop, program, workdir, participant, experimenter, shoot)
         person.sign_in()
@@ -572,6 +590,29 @@ class ExaminationCase(harness.DesktopTestCase):
         """After the program has exited: stops the rest of its Wine session."""
         self.desktop.end_program(person.program)
 
+    def probe(self, *args):
+        """Runs wine_probe (--probe) on the desktop; its standard output as text."""
+        done = subprocess.run([self.desktop.wine_run, OPTIONS.probe, *args],
+                              env=self.desktop.env, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=harness.COMMAND_TIMEOUT)
+        self.assertEqual(done.returncode, 0, f"wine_probe {' '.join(args)}: {done.stderr!r}")
+        return done.stdout.decode("utf-8", "replace")
 
-def main():
-    harness.run_test_module(OPTIONS)
+    def assert_readable(self, path, answers):
+        """kelora-report.exe reads the result file whole: exit 0, no warning,
+        and its last examination's summary row counts `answers` answers."""
+        done = subprocess.run(
+            [self.desktop.wine_run, OPTIONS.report, os.path.basename(path)],
+            cwd=os.path.dirname(path), env=self.desktop.env, capture_output=True,
+            stdin=subprocess.DEVNULL, timeout=harness.EXIT_TIMEOUT)
+        err = done.stderr.decode("utf-8", "replace")
+        self.assertEqual((done.returncode, err), (0, ""), f"kelora-report on {path}")
+        rows = list(csv.DictReader(io.StringIO(done.stdout.decode("utf-8"))))
+        self.assertTrue(rows, f"kelora-report gave no examination for {path}")
+        self.assertEqual(int(rows[-1]["answers"]), answers, f"answers counted in {path}")
+
+
+def main(arguments=ARGUMENTS):
+    harness.run_test_module(OPTIONS, arguments,
+                            paths=[flag[2:] for flag, _ in arguments
+                                   if flag not in ("--wineprefix", "--artifacts")])

@@ -36,6 +36,9 @@ BAD_NAME_RESERVED = ('Az alany neve nem tartalmazhatja a * ? " < > | jelek egyik
                      "név az eredményfájl nevébe kerül.")
 BAD_NAME_TRAILING = ("Az alany neve (az eredményfájl nevébe kerülő első 39 karaktere) nem "
                      "végződhet ponttal vagy szóközzel.")
+BAD_EXPERIMENTER_CAPTION = "Hibás vizsgálónév"
+BAD_EXPERIMENTER_CONTROL = ("A vizsgáló neve nem tartalmazhat vezérlőkaraktert (például "
+                            "tabulátort).")
 MISSING_SOUNDS_CAPTION = "Hiányzó hangfájlok"
 MISSING_SOUNDS_INTRO = ("A következő hangfájlok hiányoznak a munkakönyvtárból, vagy nem "
                         "olvashatók:")
@@ -242,6 +245,26 @@ class BadNameTest(GuiTestCase):
                 self.fill(dialog, PARTICIPANT, case.value)
                 self.refused(program, dialog, case,
                              {PARTICIPANT: case.value, EXPERIMENTER: "Kiss Péter"})
+        self.quit(program, dialog, workdir, before)
+
+
+class BadExperimenterNameTest(GuiTestCase):
+    """The experimenter's name: offered without aa.cfg's line end; a control character refused."""
+
+    def test_line_end_in_config_and_control_characters(self):
+        # As `echo Lab2>aa.cfg` leaves it.
+        workdir = self.desktop.workdir("bad-experimenter", aa_cfg=b"Lab2\r\n")
+        before = harness.snapshot(workdir)
+        program, dialog = self.start(workdir)
+        offered = self.child(self.sign_in_dialog(self.top_windows()), EXPERIMENTER)
+        self.assertEqual(offered, "Lab2", "the name from aa.cfg, without its line end")
+        self.fill(dialog, PARTICIPANT, "P051")
+        for case in [Case("tab", "La\tb2", BAD_EXPERIMENTER_CAPTION, BAD_EXPERIMENTER_CONTROL),
+                     Case("control-byte", "Lab\x012", BAD_EXPERIMENTER_CAPTION,
+                          BAD_EXPERIMENTER_CONTROL)]:
+            with self.subTest(case=case.label):
+                self.fill(dialog, EXPERIMENTER, case.value)
+                self.refused(program, dialog, case, {PARTICIPANT: "P051", EXPERIMENTER: case.value})
         self.quit(program, dialog, workdir, before)
 
 

@@ -10,16 +10,28 @@
 //                           class and text. The texts are asked of the
 //                           windows themselves (WM_GETTEXT), so an edit
 //                           field gives what it holds now.
-//   wine_probe lock FILE    opens FILE (which must exist) shared for reading
-//                           and writing, as the program opens its result
-//                           file, and takes an exclusive byte-range lock on
-//                           all of it (LockFileEx); prints "locked" and holds
-//                           it until the process is ended.
+//   wine_probe lock FILE    opens FILE (which must exist) for reading, shared
+//                           for reading and writing, so that it can be opened
+//                           while the program writes it, and takes an
+//                           exclusive byte-range lock on all of it
+//                           (LockFileEx); prints "locked" and holds it until
+//                           the process is ended.
 //   wine_probe hold FILE    opens FILE without sharing, as an editor that
 //                           keeps the file to itself; prints "held" and keeps
 //                           it open until the process is ended.
 //   wine_probe message CODE prints the system's text for an error code, as
 //                           FormatMessage gives it, in UTF-8.
+//   wine_probe activate HWND
+//                           brings the top-level window (its handle as the
+//                           windows listing gives it) to the foreground, as
+//                           Alt+Tab or its taskbar button would; prints
+//                           "active" or "refused" and the foreground window.
+//   wine_probe sysclose HWND
+//                           asks the window to close as the taskbar's "Close
+//                           window" and Alt+F4 do (WM_SYSCOMMAND with
+//                           SC_CLOSE, posted), which a disabled window ignores.
+//   wine_probe close HWND   posts WM_CLOSE to the window, as Task Manager's
+//                           "End task" and a shutdown do, disabled or not.
 // Exit status 1, with a line on standard error, when a file cannot be
 // opened or locked; 2 for bad arguments.
 #define WIN32_LEAN_AND_MEAN
@@ -126,10 +138,10 @@ int ListWindows() {
 
 // Opens the file and keeps it, locked or not shared, until the end.
 int Obstruct(const char* name, bool lock) {
+  const DWORD access = lock ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   const DWORD sharing = lock ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-  const HANDLE file =
-      CreateFileA(name, GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileA(name, access, sharing, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "wine_probe: cannot open %s (error %lu)\n", name,
                  GetLastError());
@@ -146,6 +158,24 @@ int Obstruct(const char* name, bool lock) {
   }
   Print(lock ? "locked\n" : "held\n");
   for (;;) Sleep(INFINITE);
+}
+
+HWND WindowFrom(const char* handle) {
+  return reinterpret_cast<HWND>(
+      static_cast<std::uintptr_t>(std::strtoull(handle, nullptr, 10)));
+}
+
+int Activate(HWND window) {
+  if (!IsWindow(window)) return 1;
+  const bool done = SetForegroundWindow(window) != 0;
+  Print(std::string(done ? "active " : "refused ") +
+        Handle(GetForegroundWindow()) + "\n");
+  return 0;
+}
+
+int Post(HWND window, UINT message, WPARAM wparam) {
+  if (!IsWindow(window)) return 1;
+  return PostMessageW(window, message, wparam, 0) ? 0 : 1;
 }
 
 int PrintMessage(unsigned long code) {
@@ -171,8 +201,15 @@ int main(int argc, char** argv) {
   if (command == "message" && argc == 3) {
     return PrintMessage(std::strtoul(argv[2], nullptr, 10));
   }
+  if (command == "activate" && argc == 3) return Activate(WindowFrom(argv[2]));
+  if (command == "sysclose" && argc == 3) {
+    return Post(WindowFrom(argv[2]), WM_SYSCOMMAND, SC_CLOSE);
+  }
+  if (command == "close" && argc == 3) {
+    return Post(WindowFrom(argv[2]), WM_CLOSE, 0);
+  }
   std::fprintf(stderr,
                "usage: wine_probe windows | lock FILE | hold FILE | "
-               "message CODE\n");
+               "message CODE | activate HWND | sysclose HWND | close HWND\n");
   return 2;
 }

@@ -1,0 +1,151 @@
+"""test_screens.py - the instruction screens inside an examination guard it, under Wine.
+
+While the feedback-off notice or the farewell screen is up, the experiment
+window beneath takes no answer: a participant who switches to it (as Alt+Tab
+or its taskbar button would: wine_probe activate) and presses the answer keys
+there leaves no line in the result file, and the examination goes on as if
+the keys had not come. The taskbar's "Close window" (wine_probe sysclose)
+does not reach the experiment window while the notice is up; a close request
+that does (WM_CLOSE, as Task Manager's "End task" or a shutdown sends it:
+wine_probe close) ends the examination: nothing more is written, the notice
+goes too, and the program exits as after Esc. After every case
+kelora-report.exe reads the file whole.
+
+Run: python3 tests/wine/test_screens.py --exe build/windows/shell/kelora.exe
+         --probe build/windows/tests/wine/wine_probe.exe
+         --report build/windows/tools/kelora-report.exe [TestClass]
+     (ctest --preset windows -R wine.screens runs it with the built programs)
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import participant as pt  # noqa: E402
+
+# Every training phase passed at the first try: 4 + 4 + 6 + 8 + 10 + 12.
+TRAINING_ANSWERS = 44
+# Long enough for a stray key's record to be written and for its feedback
+# interval (1000 ms) to run out and set up a trial.
+STRAY_KEY_WAIT_S = 2.0
+
+
+class Stop(Exception):
+    """Ends a participant's run from inside a screen."""
+
+
+class ScreenCase(pt.ExaminationCase):
+    required = ("exe", "probe", "report")
+
+    def experiment_window(self):
+        """The experiment window as wine_probe lists it."""
+        shown = [w for w in self.desktop.top_windows(pt.OPTIONS.probe)
+                 if w["caption"] == pt.EXPERIMENT_TITLE]
+        self.assertEqual(len(shown), 1, "one experiment window")
+        return shown[0]
+
+    def keys_behind(self, exam, what):
+        """Switches to the experiment window beneath the screen and presses every answer key."""
+        window = self.experiment_window()
+        before = exam.exam_bytes()
+        answer = self.probe("activate", str(window["hwnd"]))
+        self.desktop.focus(exam.experiment_window)
+        self.desktop.key("g", "h", "x", "m")
+        time.sleep(STRAY_KEY_WAIT_S)
+        exam._alive(f"the {what} after keys in the experiment window ({answer.strip()})")
+        self.assertEqual(exam.exam_bytes(), before,
+                         f"keys in the experiment window during the {what} reached the "
+                         f"result file ({answer.strip()})")
+        self.assertFalse(self.experiment_window()["enabled"],
+                         f"the experiment window must take no input while the {what} is up")
+        # Back to the screen, as the participant would switch back to it.
+        screens = [w for w in self.desktop.top_windows(pt.OPTIONS.probe)
+                   if w["caption"] == pt.INSTRUCTION_TITLE]
+        self.assertEqual(len(screens), 1, f"the {what} must still be up")
+        self.probe("activate", str(screens[0]["hwnd"]))
+
+
+class KeysBehindScreensTest(ScreenCase):
+    """Answer keys pressed in the experiment window while a screen is up count for nothing."""
+
+    def test_keys_behind_the_notice(self):
+        workdir = self.desktop.workdir("keys-notice", aa_cfg=b"Lab2")
+        exam = self.examine(workdir, "P031", None)
+        exam.at_screen = lambda what, window: (
+            self.keys_behind(exam, what) if what == "feedback-off notice" else None)
+        self.assertEqual(exam.run({}, stop=pt.stop_after(TRAINING_ANSWERS + 2)), "stopped")
+        opening = exam.wait_opening()
+        self.desktop.key("Escape")
+        code = exam.program.wait("the program to exit after Esc")
+        self.end(exam)
+        data = exam.exam_bytes()
+
+        self.assertEqual(code, 1, f"exit code after Esc; log: {exam.program.log_path}")
+        expected, problems = pt.Expected(b"P031", b"Lab2").build(
+            data, exam.trials, open_trial_at_end=opening)
+        self.assertEqual(problems, [])
+        self.assertEqual(data, expected, f"result file {exam.result_path}")
+        self.assert_readable(exam.result_path, TRAINING_ANSWERS + 2)
+
+    def test_keys_behind_the_farewell(self):
+        workdir = self.desktop.workdir("keys-farewell", aa_cfg=b"Lab2")
+        exam = self.examine(workdir, "P032", None)
+        exam.at_screen = lambda what, window: (
+            self.keys_behind(exam, what) if what == "farewell" else None)
+        self.assertEqual(exam.run({}), "farewell")
+        code = exam.program.wait("the program to exit after the farewell")
+        self.end(exam)
+        data = exam.exam_bytes()
+
+        self.assertEqual(code, 1, f"exit code after the farewell; log: {exam.program.log_path}")
+        expected, problems = pt.Expected(b"P032", b"Lab2").build(data, exam.trials,
+                                                                 complete=True)
+        self.assertEqual(problems, [])
+        self.assertEqual(data, expected, f"result file {exam.result_path}")
+        self.assert_readable(exam.result_path, TRAINING_ANSWERS + pt.TEST_LENGTH)
+
+
+class CloseDuringNoticeTest(ScreenCase):
+    """The experiment window closed while the notice is up: the examination ends there."""
+
+    def test_close_during_the_notice(self):
+        workdir = self.desktop.workdir("close-notice", aa_cfg=b"Lab2")
+        exam = self.examine(workdir, "P033", None)
+
+        def close(what, window):
+            if what != "feedback-off notice":
+                return
+            hwnd = str(self.experiment_window()["hwnd"])
+            before = exam.exam_bytes()
+            self.probe("sysclose", hwnd)
+            time.sleep(STRAY_KEY_WAIT_S)
+            exam._alive("the notice after the taskbar's close request")
+            self.assertEqual(self.experiment_window()["hwnd"], int(hwnd),
+                             "the disabled experiment window must not close from the taskbar")
+            self.assertEqual(exam.exam_bytes(), before)
+            self.probe("close", hwnd)
+            raise Stop
+
+        exam.at_screen = close
+        with self.assertRaises(Stop):
+            exam.run({})
+        code = exam.program.wait("the program to exit after the experiment window closed")
+        self.end(exam)
+        data = exam.exam_bytes()
+
+        self.assertEqual(code, 1, f"exit code after the close; log: {exam.program.log_path}")
+        self.assertNotIn(pt.phase_header(pt.TEST_PHASE), data,
+                         "nothing may be written after the close")
+        expected, problems = pt.Expected(b"P033", b"Lab2").build(data, exam.trials)
+        self.assertEqual(problems, [])
+        # The rules put the test phase's header after the 44th answer; the
+        # close came first.
+        self.assertTrue(expected.endswith(pt.phase_header(pt.TEST_PHASE)))
+        expected = expected[:-len(pt.phase_header(pt.TEST_PHASE))]
+        self.assertEqual(data, expected, f"result file {exam.result_path}")
+        self.assert_readable(exam.result_path, TRAINING_ANSWERS)
+
+
+if __name__ == "__main__":
+    pt.main()
