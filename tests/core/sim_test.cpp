@@ -44,6 +44,19 @@ TEST(SimArgs, RefusesBadArguments) {
       {{"--seed", "1", "--answers", "c", "--out"}, "--out needs a value"},
       {{"--seed", "1", "--answers", "c", "--out", "f", "--bogus", "1"},
        "unknown argument '--bogus'"},
+      // Names the header line would cut short or break apart.
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--participant",
+        std::string(50, 'P')},
+       "--participant takes at most 49 characters, this one has 50"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--experimenter",
+        std::string(60, 'E')},
+       "--experimenter takes at most 49"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--participant",
+        "P1\r\nKelora - Acq. Equiv."},
+       "--participant must not hold control characters"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--experimenter",
+        "Lab\t2"},
+       "--experimenter must not hold control characters"},
   };
   for (const BadArgs& c : cases) {
     const ParseResult result = ParseSimArgs(c.args);
@@ -71,6 +84,15 @@ TEST(SimArgs, AcceptsTheFullForm) {
   EXPECT_EQ(o.reaction_time_ms, 1532u);
   EXPECT_EQ(o.out, "Kelora_P017");
   EXPECT_TRUE(ParseSimArgs({"--help"}).help);
+  // The longest names the header takes whole, letters of code page 1250
+  // included.
+  const std::string longest(49, '\xF5');
+  const ParseResult names =
+      ParseSimArgs({"--seed", "1", "--answers", "c", "--out", "f",
+                    "--participant", longest, "--experimenter", longest});
+  ASSERT_TRUE(names.options.has_value()) << names.error;
+  EXPECT_EQ(names.options->participant, longest);
+  EXPECT_EQ(names.options->experimenter, longest);
 }
 
 std::string ReadGolden(const std::string& name) {

@@ -1,8 +1,11 @@
 // sim_args.cpp - parses and checks the command line of kelora-sim.
 #include "sim_args.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+
+#include "subject_file.h"
 
 namespace kelora::sim {
 
@@ -14,7 +17,8 @@ const char* const kSimUsage =
     "file to FILE. N is 0 to 65535 (decimal or 0x hex); PATTERN is one 'c'\n"
     "(correct) or 'w' (wrong) per answer, every later answer is correct;\n"
     "--stop-after K ends early after K answers, as Esc would; --rt is the\n"
-    "reaction time written for every answer (default 500).\n";
+    "reaction time written for every answer (default 500). A NAME has at\n"
+    "most 49 characters and no control characters.\n";
 
 namespace {
 
@@ -72,6 +76,25 @@ std::optional<LocalTime> ParseDate(const std::string& text) {
   return t;
 }
 
+// Why a name cannot go into the header line as it stands, or nothing. The
+// program's sign-in fields hold at most 49 characters and no control
+// characters; a longer name would be cut short and a line break would
+// break the result file's layout.
+std::optional<std::string> NameProblem(const std::string& flag,
+                                       const std::string& name) {
+  if (name.size() > kHeaderNameLimit) {
+    return flag + " takes at most " + std::to_string(kHeaderNameLimit) +
+           " characters, this one has " + std::to_string(name.size());
+  }
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (control) {
+    return flag + " must not hold control characters such as a line break";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParseResult ParseSimArgs(const std::vector<std::string>& args) {
@@ -118,10 +141,12 @@ ParseResult ParseSimArgs(const std::vector<std::string>& args) {
                     "'");
       }
       options.stop_after = static_cast<std::uint32_t>(*k_answers);
-    } else if (flag == "--participant") {
-      options.participant = value;
-    } else if (flag == "--experimenter") {
-      options.experimenter = value;
+    } else if (flag == "--participant" || flag == "--experimenter") {
+      if (std::optional<std::string> problem = NameProblem(flag, value)) {
+        return fail(std::move(*problem));
+      }
+      (flag == "--participant" ? options.participant : options.experimenter) =
+          value;
     } else if (flag == "--date") {
       const auto date = ParseDate(value);
       if (!date) {
