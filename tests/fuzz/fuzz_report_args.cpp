@@ -1,0 +1,105 @@
+// fuzz_report_args.cpp - any command line for kelora-report. Parsing gives
+// exactly one outcome (usage, columns, options that can go ahead, or an
+// error with exit status 2), options that hold together, and the wildcard
+// matcher agrees with a plain reference matcher on the arguments.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "inputs.h"
+#include "report.h"
+#include "report_args.h"
+
+namespace kelora::fuzz {
+namespace {
+
+char Fold(char c, bool ignore_case) {
+  return ignore_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
+                                             : c;
+}
+
+// "*" any run, "?" any one character: the table of which pattern prefixes
+// match which name prefixes.
+bool ReferenceMatch(std::string_view pattern, std::string_view name,
+                    bool ignore_case) {
+  std::vector<bool> row(name.size() + 1, false);  // pattern prefix p
+  row[0] = true;
+  for (char p : pattern) {
+    std::vector<bool> next(name.size() + 1, false);
+    next[0] = p == '*' && row[0];
+    for (std::size_t n = 1; n <= name.size(); ++n) {
+      if (p == '*') {
+        next[n] = row[n] || next[n - 1];
+      } else {
+        next[n] = row[n - 1] &&
+                  (p == '?' ||
+                   Fold(p, ignore_case) == Fold(name[n - 1], ignore_case));
+      }
+    }
+    row = std::move(next);
+  }
+  return row[name.size()];
+}
+
+}  // namespace
+}  // namespace kelora::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  using namespace kelora::report;
+  using kelora::fuzz::Check;
+  const std::vector<std::string> args = kelora::fuzz::Arguments(data, size);
+
+  const ReportArgs parsed = ParseReportArgs(args);
+  const int outcomes = (parsed.help ? 1 : 0) + (parsed.columns ? 1 : 0) +
+                       (parsed.options ? 1 : 0) +
+                       (parsed.error.empty() ? 0 : 1);
+  Check(outcomes == 1, "exactly one outcome");
+  if (parsed.options) {
+    const ReportOptions& options = *parsed.options;
+    Check(!options.inputs.empty(), "at least one input");
+    Check(std::string_view(",;|\t").find(options.format.separator) !=
+              std::string_view::npos,
+          "a separator of , ; | or tab");
+    Check(options.format.decimal_mark == '.' ||
+              options.format.decimal_mark == ',',
+          "a decimal mark of . or ,");
+    Check(options.format.separator != options.format.decimal_mark,
+          "separator and decimal mark differ");
+    Check(!options.summary.empty() &&
+              (!options.trials || !options.trials->empty()) &&
+              (!options.plots || !options.plots->empty()),
+          "no empty output name");
+    Check(!(options.trials && *options.trials == kStandardOutput &&
+            options.summary == kStandardOutput),
+          "one table at most on standard output");
+  } else {
+    // Without options the command touches no file: run it whole.
+    std::ostringstream out, err;
+    const int status = RunReport(args, out, err);
+    if (parsed.error.empty()) {
+      Check(status == 0 && !out.str().empty() && err.str().empty(),
+            "usage and columns go to standard output");
+    } else {
+      Check(status == 2 && out.str().empty() &&
+                err.str().starts_with("kelora-report: "),
+            "an error goes to standard error with status 2");
+    }
+  }
+
+  // The first argument as a pattern against the others.
+  if (!args.empty()) {
+    for (std::size_t k = 1; k < args.size(); ++k) {
+      for (bool ignore_case : {false, true}) {
+        Check(MatchesWildcard(args[0], args[k], ignore_case) ==
+                  kelora::fuzz::ReferenceMatch(args[0], args[k], ignore_case),
+              "the wildcard matcher agrees with the reference");
+      }
+    }
+  }
+  return 0;
+}
