@@ -227,5 +227,39 @@ TEST(ReportCommandLine, MissingInputAndUnwritableOutput) {
       << run.err;
 }
 
+TEST(ReportCommandLine, NeverWritesOverAResultFile) {
+  // "--summary" with its file name forgotten takes the first input as the
+  // summary's name; a plot's name may be a result file's, too.
+  const std::string work = JoinPath(KELORA_REPORT_WORK, "no-overwrite");
+  const std::string plots = JoinPath(work, "plots");
+  std::string error;
+  ASSERT_TRUE(MakeFolder(work, error) && MakeFolder(plots, error)) << error;
+  const std::string p101 = JoinPath(work, "Kelora_P101");
+  const std::string p102 = JoinPath(work, "Kelora_P102");
+  const std::string t03 = JoinPath(work, "Kelora_T03");
+  const std::string t03_plot = JoinPath(plots, "Kelora_T03_exam1.svg");
+  for (const auto& [path, fixture] :
+       {std::pair{p101, "Kelora_P101"}, std::pair{p102, "Kelora_P102"},
+        std::pair{t03, "Kelora_T03"}, std::pair{t03_plot, "Kelora_T03"}}) {
+    ASSERT_TRUE(WriteWholeFile(path, Fixture(fixture), error)) << error;
+  }
+  const RunOutcome run =
+      RunWith({"--summary", p101, "--trials", p102, "--plots", plots, t03});
+  EXPECT_EQ(run.status, 1);
+  for (const std::string& path : {p101, p102, t03_plot}) {
+    EXPECT_NE(run.err.find(path + ": is a result file: not written over\n"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_TRUE(SameBytes(ReadBytes(p101), Fixture("Kelora_P101")));
+  EXPECT_TRUE(SameBytes(ReadBytes(p102), Fixture("Kelora_P102")));
+  EXPECT_TRUE(SameBytes(ReadBytes(t03_plot), Fixture("Kelora_T03")));
+  // A table of an earlier run is no result file and is written over.
+  const std::string summary = JoinPath(work, "summary.csv");
+  ASSERT_TRUE(WriteWholeFile(summary, "old table\r\n", error)) << error;
+  EXPECT_EQ(RunWith({"--summary", summary, t03}).status, 0);
+  EXPECT_EQ(ReadBytes(summary).find("file,exam,"), 0u);
+}
+
 }  // namespace
 }  // namespace kelora::report

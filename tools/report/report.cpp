@@ -67,6 +67,21 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
 
 namespace {
 
+// A result file is never written over: an output aimed at one, as when the
+// name after --summary was forgotten and the option took the first input,
+// is refused. Its first two lines tell a result file.
+bool RefuseResultFile(const std::string& path, std::ostream& err) {
+  if (KindOf(path) != PathKind::File) return false;
+  std::string error;
+  const std::optional<std::string> bytes = ReadWholeFile(path, error);
+  if (!bytes ||
+      !ReadResultFile(std::string_view(*bytes).substr(0, 64)).is_result_file) {
+    return false;
+  }
+  err << path << ": is a result file: not written over\n";
+  return true;
+}
+
 // Writes one table to its file or to standard output.
 bool Emit(const std::string& target, const std::string& text, std::ostream& out,
           std::ostream& err) {
@@ -79,6 +94,7 @@ bool Emit(const std::string& target, const std::string& text, std::ostream& out,
     }
     return true;
   }
+  if (RefuseResultFile(target, err)) return false;
   std::string error;
   if (!WriteWholeFile(target, text, error)) {
     err << target << ": cannot write: " << error << "\n";
@@ -145,7 +161,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     } else {
       for (const Plot& plot : texts.plots) {
         const std::string path = JoinPath(*options.plots, plot.file_name);
-        if (!WriteWholeFile(path, plot.svg, error)) {
+        if (RefuseResultFile(path, err)) {
+          written = false;
+        } else if (!WriteWholeFile(path, plot.svg, error)) {
           err << path << ": cannot write: " << error << "\n";
           written = false;
         }
