@@ -126,16 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::size_t lines = fuzz::LineCount(bytes);
 
   const ReadResult read = ReadResultFile(bytes);
-  for (const ReadError& error : read.errors) {
-    Check(error.line >= 1 && error.line <= std::max<std::size_t>(lines, 1),
-          "an error names a line of the file");
-    Check(
-        !error.message.empty() && error.message.find('\n') == std::string::npos,
-        "an error is one line");
+  for (const auto* list : {&read.errors, &read.warnings}) {
+    for (const ReadError& error : *list) {
+      Check(error.line >= 1 && error.line <= std::max<std::size_t>(lines, 1),
+            "an error or a warning names a line of the file");
+      Check(!error.message.empty() &&
+                error.message.find('\n') == std::string::npos,
+            "an error or a warning is one line");
+    }
   }
   if (!read.is_result_file) {
-    Check(read.examinations.empty() && read.errors.size() == 1 &&
-              read.errors[0].line == 1,
+    Check(read.examinations.empty() && read.warnings.empty() &&
+              read.errors.size() == 1 && read.errors[0].line == 1,
           "no result file: one error at line 1 and nothing read");
     return 0;
   }
@@ -160,7 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   const report::ReportTexts texts =
       report::BuildReport({{"Kelora_fuzz", std::string(bytes)}}, format, true);
-  Check(texts.messages.size() == read.errors.size(), "one message per error");
+  Check(texts.messages.size() == read.errors.size() &&
+            texts.warnings.size() == read.warnings.size(),
+        "one message per error and per warning");
   Check(fuzz::CsvRows(texts.summary, format.separator) ==
             1 + read.examinations.size(),
         "one summary row per examination");
