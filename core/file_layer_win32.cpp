@@ -1,34 +1,53 @@
-// file_layer_win32.cpp - the file layer on Windows: CreateFileA, ReadFile,
+// file_layer_win32.cpp - the file layer on Windows: CreateFileW, ReadFile,
 // WriteFile, FlushFileBuffers, CloseHandle and GetLocalTime, with the access,
-// sharing and creation modes that the result file and aa.cfg rely on.
+// sharing and creation modes that the result file and aa.cfg rely on. File
+// names come as code page 1250 bytes and are opened by their UTF-16 form, so
+// that "Kelora_Bőrű" is the same file whatever the PC's ANSI code page is.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "code_page_1250.h"
 #include "file_layer.h"
 
 namespace kelora {
 namespace {
 
-// The system's text for an error code, in the ANSI code page, without the
-// trailing line end.
-std::string SystemErrorText(DWORD code) {
-  char* buffer = nullptr;
-  const DWORD length = FormatMessageA(
+// The system's text for an error code in the given language, without the
+// trailing line end; empty when the system has none in it.
+std::wstring SystemErrorTextIn(DWORD code, LANGID language) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
           FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text;
+      nullptr, code, language, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text;
   if (length != 0 && buffer != nullptr) {
     text.assign(buffer, length);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' ||
-                             text.back() == ' ' || text.back() == '.')) {
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' ||
+                             text.back() == L' ' || text.back() == L'.')) {
       text.pop_back();
     }
   }
   if (buffer != nullptr) LocalFree(buffer);
-  if (text.empty()) text = "error " + std::to_string(code);
   return text;
 }
+
+// The system's text for an error code, in code page 1250 like every other
+// text of the program: in the user's language when code page 1250 writes it
+// (Hungarian, English, German...), else in English, the language every
+// Windows has.
+std::string SystemErrorText(DWORD code) {
+  std::wstring text = SystemErrorTextIn(code, 0);
+  if (!NarrowTo1250(text).unmappable.empty()) {
+    text =
+        SystemErrorTextIn(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+  }
+  if (text.empty()) return "error " + std::to_string(code);
+  return NearestIn1250(text);
+}
+
+// The name the file system knows the file by.
+std::wstring WideName(const std::string& name) { return WideFrom1250(name); }
 
 class Win32AppendFile final : public AppendFile {
  public:
@@ -70,14 +89,16 @@ class Win32FileLayer final : public FileLayer {
 
   OpenResult OpenForAppend(const std::string& name) override {
     OpenResult result;
+    const std::wstring wide_name = WideName(name);
     HANDLE handle =
-        CreateFileA(name.c_str(), kAppendAccess, kAppendShare, nullptr,
+        CreateFileW(wide_name.c_str(), kAppendAccess, kAppendShare, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     DWORD error = 0;
     if (handle == INVALID_HANDLE_VALUE) {
       error = GetLastError();
-      handle = CreateFileA(name.c_str(), kAppendAccess, kAppendShare, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+      handle =
+          CreateFileW(wide_name.c_str(), kAppendAccess, kAppendShare, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     }
     if (handle == INVALID_HANDLE_VALUE) {
       // A file that is there but cannot be opened (a folder, a file another
@@ -94,8 +115,8 @@ class Win32FileLayer final : public FileLayer {
   std::string ReadPrefix(const std::string& name,
                          std::size_t max_bytes) override {
     const HANDLE handle =
-        CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+        CreateFileW(WideName(name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return {};
     std::string bytes(max_bytes, '\0');
     DWORD read = 0;
@@ -110,8 +131,8 @@ class Win32FileLayer final : public FileLayer {
 
   bool Rewrite(const std::string& name, std::string_view bytes) override {
     const HANDLE handle =
-        CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                    CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+        CreateFileW(WideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_WRITE,
+                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const BOOL ok =

@@ -1,6 +1,8 @@
 // file_layer_test.cpp - the operating system's file layer, for real: in the
 // native build the POSIX one, in the Windows build the Win32 one under Wine,
-// in a Hungarian locale so that names with accented letters are checked too.
+// in a Hungarian locale so that names with accented letters are checked too,
+// and again in English, Russian and Japanese ones: the names are code page
+// 1250 whatever the PC's own ANSI code page is.
 #include "file_layer.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include "code_page_1250.h"
 #endif
 
 namespace kelora {
@@ -47,7 +51,7 @@ class FileLayerTest : public ::testing::Test {
     fs::remove_all(folder, ignored);
   }
 
-  static std::string Slurp(const std::string& name) {
+  static std::string Slurp(const fs::path& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -85,19 +89,26 @@ TEST_F(FileLayerTest, OpenFailureTellsWhy) {
 }
 
 #ifdef _WIN32
-// The system's text for an error code, as the layer quotes it: without the
-// line end and the closing full stop.
-std::string SystemText(DWORD code) {
-  char text[512] = {};
+std::wstring MessageIn(DWORD code, LANGID language) {
+  wchar_t text[512] = {};
   const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, text, sizeof text, nullptr);
-  std::string trimmed(text, length);
-  while (!trimmed.empty() &&
-         std::string_view("\r\n .").find(trimmed.back()) != std::string::npos) {
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, language, text, 512, nullptr);
+  std::wstring trimmed(text, length);
+  while (!trimmed.empty() && std::wstring_view(L"\r\n .").find(
+                                 trimmed.back()) != std::wstring::npos) {
     trimmed.pop_back();
   }
   return trimmed;
+}
+
+// The system's text for an error code, as the layer quotes it: without the
+// line end and the closing full stop; in the user's language, or in English
+// where code page 1250 cannot write that language (Russian, Japanese).
+std::wstring SystemText(DWORD code) {
+  const std::wstring text = MessageIn(code, 0);
+  if (NarrowTo1250(text).unmappable.empty()) return text;
+  return MessageIn(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
 }
 #endif
 
@@ -113,7 +124,7 @@ TEST_F(FileLayerTest, SecondWriterIsRefusedReadersAreNot) {
   OpenResult second = files.OpenForAppend("Kelora_shared");
   EXPECT_EQ(second.file, nullptr);
 #ifdef _WIN32
-  EXPECT_EQ(second.error, SystemText(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(WideFrom1250(second.error), SystemText(ERROR_SHARING_VIOLATION));
 #else
   EXPECT_FALSE(second.error.empty());
 #endif
@@ -139,7 +150,7 @@ TEST_F(FileLayerTest, OpenFailureOfAFolderTellsTheOpeningsReason) {
   OpenResult opened = SystemFileLayer().OpenForAppend("Kelora_folder");
   EXPECT_EQ(opened.file, nullptr);
 #ifdef _WIN32
-  EXPECT_EQ(opened.error, SystemText(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(WideFrom1250(opened.error), SystemText(ERROR_ACCESS_DENIED));
 #else
   EXPECT_EQ(opened.error, std::strerror(EISDIR));
 #endif
@@ -168,7 +179,8 @@ TEST_F(FileLayerTest, LocalTimeIsPlausible) {
 }
 
 // A participant name in code page 1250 ("Kovács Ödön", "Bőrű") names the
-// file with exactly those letters; the header line carries the same bytes.
+// file with exactly those letters, in any locale; the header line carries the
+// same bytes.
 TEST_F(FileLayerTest, HungarianParticipantNames) {
   struct Case {
     const char* cp1250;
@@ -190,17 +202,17 @@ TEST_F(FileLayerTest, HungarianParticipantNames) {
     EXPECT_FALSE(subject.write_failed());
 #ifdef _WIN32
     // The name the file system holds, in UTF-16: proof that the bytes were
-    // taken as code page 1250.
-    ASSERT_EQ(GetACP(), 1250u) << "run in a Hungarian locale";
+    // taken as code page 1250, not as the ANSI code page.
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(c.wide, &found);
-    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE) << "ANSI code page " << GetACP();
     FindClose(search);
     EXPECT_EQ(std::wstring(found.cFileName), std::wstring(c.wide));
+    const fs::path written(c.wide);
 #else
-    (void)c.wide;
+    const fs::path written(SubjectFileName(c.cp1250));
 #endif
-    EXPECT_EQ(Slurp(SubjectFileName(c.cp1250)),
+    EXPECT_EQ(Slurp(written),
               std::string("\r\nKelora - Acq. Equiv.\r\nSubject ID: ") +
                   c.cp1250 + "\r\nExperimenter: Lab2\r\n");
   }
