@@ -259,6 +259,19 @@ inline constexpr std::string_view kBadNameTrailing =
     "dhet ponttal vagy sz\xF3"
     "k\xF6"
     "zzel."sv;
+// "Az alany neve olyan karaktert tartalmaz, amely az eredményfájl közép-európai
+// (1250-es) kódlapjában nem írható le:" (113 bytes)
+inline constexpr std::string_view kBadNameUnmappable =
+    "Az alany neve olyan karaktert tartalmaz, amely az eredm\xE9"
+    "nyf\xE1"
+    "jl k\xF6"
+    "z\xE9"
+    "p-eur\xF3"
+    "pai (1250-es) k\xF3"
+    "dlapj\xE1"
+    "ban nem \xED"
+    "rhat\xF3"
+    " le:"sv;
 // "Hibás vizsgálónév" (17 bytes)
 inline constexpr std::string_view kBadExperimenterCaption =
     "Hib\xE1"
@@ -277,6 +290,21 @@ inline constexpr std::string_view kBadExperimenterControl =
     "ld\xE1"
     "ul tabul\xE1"
     "tort)."sv;
+// "A vizsgáló neve olyan karaktert tartalmaz, amely az eredményfájl
+// közép-európai (1250-es) kódlapjában nem írható le:" (115 bytes)
+inline constexpr std::string_view kBadExperimenterUnmappable =
+    "A vizsg\xE1"
+    "l\xF3"
+    " neve olyan karaktert tartalmaz, amely az eredm\xE9"
+    "nyf\xE1"
+    "jl k\xF6"
+    "z\xE9"
+    "p-eur\xF3"
+    "pai (1250-es) k\xF3"
+    "dlapj\xE1"
+    "ban nem \xED"
+    "rhat\xF3"
+    " le:"sv;
 // "Hiányzó hangfájlok" (18 bytes)
 inline constexpr std::string_view kMissingSoundsCaption =
     "Hi\xE1"

@@ -19,7 +19,9 @@
 namespace kelora::shell {
 namespace {
 
-constexpr const char* kClassName = "SimpleWinClass";
+// A Unicode class: the title and the status bar's texts are kept in UTF-16,
+// and keys arrive as whole UTF-16 characters, on every system locale.
+constexpr const wchar_t* kClassName = L"SimpleWinClass";
 constexpr int kStatusBarId = 200;
 constexpr UINT_PTR kFeedbackTimer = 300;
 constexpr UINT kFeedbackTimerMs = 1000;
@@ -133,13 +135,12 @@ LRESULT OnPaint(HWND window) {
 }
 
 LRESULT OnChar(HWND window, WPARAM character_code) {
-  const auto character = static_cast<unsigned char>(character_code & 0xFF);
   if (state.engine->answered()) return 0;  // feedback interval: all ignored
-  if (character == kEscapeCharacter) {
+  if (character_code == kEscapeCharacter) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     return 0;
   }
-  const std::optional<Side> side = AnswerSide(character);
+  const std::optional<Side> side = AnswerSide(character_code);
   if (!side) return 0;
   if (state.engine->Respond(*side, ReadTick())) {
     SetTimer(window, kFeedbackTimer, kFeedbackTimerMs, nullptr);
@@ -187,13 +188,13 @@ LRESULT CALLBACK ExperimentWindowProc(HWND window, UINT message, WPARAM wparam,
     case WM_DESTROY:
       return OnDestroy();
     default:
-      return DefWindowProcA(window, message, wparam, lparam);
+      return DefWindowProcW(window, message, wparam, lparam);
   }
 }
 
 void RegisterExperimentClass(HINSTANCE instance) {
   HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
-  WNDCLASSEXA window_class{};
+  WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
   window_class.style = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNWINDOW;
   window_class.lpfnWndProc = ExperimentWindowProc;
@@ -203,7 +204,7 @@ void RegisterExperimentClass(HINSTANCE instance) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
   window_class.lpszClassName = kClassName;
   window_class.hIconSm = icon;
-  RegisterClassExA(&window_class);
+  RegisterClassExW(&window_class);
 }
 
 }  // namespace
@@ -211,9 +212,10 @@ void RegisterExperimentClass(HINSTANCE instance) {
 void ExperimentWindowHost::ShowStatusFields(const StatusFields& fields) {
   for (int part : kStatusTextOrder) {
     // Drawing type 0: the default sunken border.
-    SendMessageA(state.status_bar, SB_SETTEXTA, part,
-                 reinterpret_cast<LPARAM>(
-                     fields.part[static_cast<std::size_t>(part)].c_str()));
+    const std::wstring text =
+        WideFrom1250(fields.part[static_cast<std::size_t>(part)].view());
+    SendMessageW(state.status_bar, SB_SETTEXTW, part,
+                 reinterpret_cast<LPARAM>(text.c_str()));
   }
 }
 
@@ -235,10 +237,11 @@ int RunExperimentWindow(const ShellContext& context, TrialEngine& engine) {
   state.engine = &engine;
   RegisterExperimentClass(context.instance);
 
-  HWND window = CreateWindowExA(
-      WS_EX_CLIENTEDGE, kClassName, ZeroTerminated(texts::kExperimentTitle),
-      WS_OVERLAPPEDWINDOW, 0, 0, context.metrics.width, context.metrics.height,
-      nullptr, nullptr, context.instance, nullptr);
+  HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName,
+                                WideFrom1250(texts::kExperimentTitle).c_str(),
+                                WS_OVERLAPPEDWINDOW, 0, 0,
+                                context.metrics.width, context.metrics.height,
+                                nullptr, nullptr, context.instance, nullptr);
   if (window == nullptr) return 0;  // no window would post the quit message
   state.window = window;
   // Shows and paints the question: the first trial's sound plays here,
@@ -247,9 +250,9 @@ int RunExperimentWindow(const ShellContext& context, TrialEngine& engine) {
   UpdateWindow(window);
 
   MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
   return static_cast<int>(message.wParam);
 }

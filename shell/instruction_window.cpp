@@ -11,7 +11,8 @@
 namespace kelora::shell {
 namespace {
 
-constexpr const char* kClassName = "SimpleUdv";
+// A Unicode class: the title is kept in UTF-16 on every system locale.
+constexpr const wchar_t* kClassName = L"SimpleUdv";
 
 // One thread and at most one instruction window at a time: the current
 // screen and the window's font live here, where ShowInstructionWindow
@@ -94,12 +95,12 @@ LRESULT CALLBACK InstructionWindowProc(HWND window, UINT message, WPARAM wparam,
     case WM_DESTROY:
       return OnDestroy();
     default:
-      return DefWindowProcA(window, message, wparam, lparam);
+      return DefWindowProcW(window, message, wparam, lparam);
   }
 }
 
 void RegisterInstructionClass(HINSTANCE instance) {
-  WNDCLASSEXA window_class{};
+  WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
   window_class.style = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNWINDOW;
   window_class.lpfnWndProc = InstructionWindowProc;
@@ -107,7 +108,7 @@ void RegisterInstructionClass(HINSTANCE instance) {
   window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
   window_class.lpszClassName = kClassName;
-  state.class_registered = RegisterClassExA(&window_class) != 0;
+  state.class_registered = RegisterClassExW(&window_class) != 0;
 }
 
 }  // namespace
@@ -117,10 +118,11 @@ bool ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
   state.screen = screen;
   if (!state.class_registered) RegisterInstructionClass(context.instance);
 
-  HWND window = CreateWindowExA(
-      WS_EX_CLIENTEDGE, kClassName, ZeroTerminated(texts::kInstructionTitle),
-      WS_OVERLAPPEDWINDOW, 0, 0, context.metrics.width, context.metrics.height,
-      nullptr, nullptr, context.instance, nullptr);
+  HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName,
+                                WideFrom1250(texts::kInstructionTitle).c_str(),
+                                WS_OVERLAPPEDWINDOW, 0, 0,
+                                context.metrics.width, context.metrics.height,
+                                nullptr, nullptr, context.instance, nullptr);
   if (window == nullptr) return true;  // no window would post the quit
   state.window = window;
   ShowWindow(window, SW_SHOWNORMAL);
@@ -136,9 +138,9 @@ bool ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
 
   // Serves every window of the thread, the experiment window beneath too.
   MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
   if (state.window == nullptr) return true;
 

@@ -162,10 +162,11 @@ constexpr ScreenText ScreenFor(InfoScreen screen) {
   return {kFarewellBody, {200, texts::kFarewell4}};
 }
 
-// Keys arrive as character codes, compared case-sensitively: lower-case g
-// and x answer Left, h and m answer Right; nothing else answers.
-constexpr std::optional<Side> AnswerSide(unsigned char character) {
-  switch (character) {
+// Keys arrive as character codes (UTF-16 units), compared whole and
+// case-sensitively: lower-case g and x answer Left, h and m answer Right;
+// nothing else answers, also no character whose low byte is one of these.
+constexpr std::optional<Side> AnswerSide(std::uintptr_t character_code) {
+  switch (character_code) {
     case 'g':
     case 'x':
       return Side::Left;

@@ -18,6 +18,7 @@
 #include "texts.h"
 #include "ticks.h"
 #include "trial_engine.h"
+#include "win32_helpers.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
                    LPSTR /*command_line*/, int /*show*/) {
@@ -67,9 +68,8 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
   if (subject_file.is_open() && subject_file.write_failed()) {
     const std::string text =
         std::string(texts::kIncompleteText) + "\r\n\r\n" + subject_file.name();
-    MessageBoxA(nullptr, text.c_str(),
-                std::string(texts::kIncompleteCaption).c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBox1250(nullptr, text, texts::kIncompleteCaption,
+                   MB_OK | MB_ICONERROR);
   }
 
   const bool closed_open_file = subject_file.Close();

@@ -1,5 +1,7 @@
 // sign_in_dialog.cpp - the sign-in dialog: title picture, button font, the
-// delayed filling of the experimenter name, and the three buttons.
+// delayed filling of the experimenter name, and the three buttons. The
+// dialog is a Unicode one, so that its fields hold what is typed whatever the
+// PC's ANSI code page; the names are taken into code page 1250 here.
 #include "sign_in_dialog.h"
 
 #include <array>
@@ -20,9 +22,9 @@ namespace {
 constexpr UINT_PTR kFocusTimer = 415;
 constexpr UINT kFocusTimerMs = 100;
 
-// Room given to GetDlgItemTextA, terminating zero included.
-constexpr int kFileNameNameRoom = 40;
-constexpr int kHeaderNameRoom = 50;
+// Room given to GetDlgItemTextW, terminating zero included: the header's
+// 49 characters, of which the file name takes the first 39.
+constexpr int kNameRoom = 50;
 
 // The dialog runs once per process, on the one thread, and its template gets
 // no creation value; so the state of the running dialog lives here, set up by
@@ -71,30 +73,21 @@ void OnTimer(HWND dialog) {
   Focus(dialog, IDC_PARTICIPANT_LABEL);
   Focus(dialog, IDC_EXPERIMENTER_LABEL);
   Focus(dialog, IDC_PARTICIPANT_NAME);
-  SendDlgItemMessageA(dialog, IDC_PARTICIPANT_NAME, WM_SETTEXT, 0,
-                      reinterpret_cast<LPARAM>(""));
+  SetDlgItemTextW(dialog, IDC_PARTICIPANT_NAME, L"");
   Focus(dialog, IDC_EXPERIMENTER_NAME);
-  SendDlgItemMessageA(
-      dialog, IDC_EXPERIMENTER_NAME, WM_SETTEXT, 0,
-      reinterpret_cast<LPARAM>(state.experimenter_name->c_str()));
+  SetDlgItemTextW(dialog, IDC_EXPERIMENTER_NAME,
+                  WideFrom1250(*state.experimenter_name).c_str());
   Focus(dialog, IDC_PARTICIPANT_NAME);
   Focus(dialog, IDC_NEW_EXAMINATION);
 }
 
-// At most room - 1 bytes of a field's text.
-template <int room>
-struct FieldRead {
-  std::array<char, room> bytes{};
-  int length = 0;
-
-  FieldRead(HWND dialog, int id)
-      : length(
-            static_cast<int>(GetDlgItemTextA(dialog, id, bytes.data(), room))) {
-  }
-  std::string_view view() const {
-    return {bytes.data(), static_cast<std::size_t>(length)};
-  }
-};
+// The first kNameRoom - 1 characters of a field, in code page 1250, or the
+// first of them that code page 1250 cannot write.
+Narrowed1250 ReadName(HWND dialog, int id) {
+  std::array<wchar_t, kNameRoom> text{};
+  const UINT length = GetDlgItemTextW(dialog, id, text.data(), kNameRoom);
+  return NarrowTo1250(std::wstring_view(text.data(), length));
+}
 
 // What is wrong with a participant name, for the experimenter.
 std::string_view NameProblemText(NameProblem problem) {
@@ -115,31 +108,57 @@ std::string_view NameProblemText(NameProblem problem) {
 
 // A message box owned by the dialog: the dialog waits, with its fields as
 // they were, until the experimenter has read it.
-void Refuse(HWND dialog, const std::string& text, std::string_view caption) {
-  MessageBoxA(dialog, text.c_str(), std::string(caption).c_str(),
-              MB_OK | MB_ICONWARNING);
+void Refuse(HWND dialog, std::wstring_view text, std::string_view caption) {
+  MessageBox1250(dialog, text, caption, MB_OK | MB_ICONWARNING);
+}
+void Refuse(HWND dialog, std::string_view text, std::string_view caption) {
+  Refuse(dialog, WideFrom1250(text), caption);
+}
+
+// A name with a character that the result file cannot hold: the message
+// names the character itself and its code point.
+void RefuseUnmappable(HWND dialog, std::string_view intro,
+                      std::wstring_view character, std::string_view caption) {
+  std::wstring text = WideFrom1250(intro);
+  text += L"\r\n\r\n\"";
+  text += character;
+  text += WideFrom1250("\" (" + CodePointName(character) + ")\r\n\r\n");
+  text += WideFrom1250(texts::kNotStarted);
+  Refuse(dialog, text, caption);
 }
 
 // "Új vizsgálat". An examination starts only when its record can be kept:
-// a name that would lead the result file elsewhere, a missing sound file or
-// a result file that cannot be opened keeps the dialog open with a message,
-// before anything is written. The experimenter's name is taken without the
-// blanks and line ends around it; one with a control character inside would
-// break the header's lines and is refused.
+// a name with a character that code page 1250 cannot write, a name that
+// would lead the result file elsewhere, a missing sound file or a result
+// file that cannot be opened keeps the dialog open with a message, before
+// anything is written. The experimenter's name is taken without the blanks
+// and line ends around it; one with a control character inside would break
+// the header's lines and is refused.
 void OnNewExamination(HWND dialog) {
-  const FieldRead<kHeaderNameRoom> participant(dialog, IDC_PARTICIPANT_NAME);
-  if (const NameProblem problem = CheckParticipantName(participant.view());
-      problem != NameProblem::None) {
-    Refuse(dialog, std::string(NameProblemText(problem)),
-           texts::kBadNameCaption);
+  const Narrowed1250 participant_field = ReadName(dialog, IDC_PARTICIPANT_NAME);
+  if (!participant_field.unmappable.empty()) {
+    RefuseUnmappable(dialog, texts::kBadNameUnmappable,
+                     participant_field.unmappable, texts::kBadNameCaption);
     return;
   }
-  const FieldRead<kHeaderNameRoom> experimenter_field(dialog,
-                                                      IDC_EXPERIMENTER_NAME);
+  const std::string_view participant = participant_field.bytes;
+  if (const NameProblem problem = CheckParticipantName(participant);
+      problem != NameProblem::None) {
+    Refuse(dialog, NameProblemText(problem), texts::kBadNameCaption);
+    return;
+  }
+  const Narrowed1250 experimenter_field =
+      ReadName(dialog, IDC_EXPERIMENTER_NAME);
+  if (!experimenter_field.unmappable.empty()) {
+    RefuseUnmappable(dialog, texts::kBadExperimenterUnmappable,
+                     experimenter_field.unmappable,
+                     texts::kBadExperimenterCaption);
+    return;
+  }
   const std::string_view experimenter =
-      TrimExperimenterName(experimenter_field.view());
+      TrimExperimenterName(experimenter_field.bytes);
   if (HasControlCharacter(experimenter)) {
-    Refuse(dialog, std::string(texts::kBadExperimenterControl),
+    Refuse(dialog, texts::kBadExperimenterControl,
            texts::kBadExperimenterCaption);
     return;
   }
@@ -157,9 +176,7 @@ void OnNewExamination(HWND dialog) {
     return;
   }
 
-  const FieldRead<kFileNameNameRoom> name_for_file(dialog,
-                                                   IDC_PARTICIPANT_NAME);
-  const std::string file_name = SubjectFileName(name_for_file.view());
+  const std::string file_name = SubjectFileName(participant);
   if (!state.subject_file->Open(file_name)) {
     std::string text(texts::kOpenFailedIntro);
     text += "\r\n\r\n" + file_name + "\r\n" + state.subject_file->error() +
@@ -169,7 +186,7 @@ void OnNewExamination(HWND dialog) {
     return;
   }
 
-  state.subject_file->WriteExaminationHeader(participant.view(), experimenter);
+  state.subject_file->WriteExaminationHeader(participant, experimenter);
   WriteExperimenterName(*state.files, experimenter);
 
   state.outcome = DialogOutcome::Start;
@@ -183,8 +200,7 @@ void OnExit(HWND dialog) {
 
 // The box has no owner, so the dialog stays usable while it is up.
 void OnUsageHints() {
-  MessageBoxA(nullptr, ZeroTerminated(texts::kUsageHints),
-              ZeroTerminated(texts::kUsageHintsCaption), MB_OK);
+  MessageBox1250(nullptr, texts::kUsageHints, texts::kUsageHintsCaption, MB_OK);
 }
 
 // Only clicks count (notification code 0); Esc's IDCANCEL and Enter's IDOK
@@ -237,7 +253,7 @@ DialogOutcome RunSignInDialog(HINSTANCE instance,
   state.files = &files;
   state.outcome = DialogOutcome::Exit;
 
-  DialogBoxParamA(instance, "Dialogocska", nullptr, SignInDialogProc, 0);
+  DialogBoxParamW(instance, L"Dialogocska", nullptr, SignInDialogProc, 0);
 
   // The dialog has ended: its font and picture go with it.
   state.button_font.Reset();

@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "code_page_1250.h"
 #include "layout.h"
 
 namespace kelora::shell {
@@ -93,12 +95,16 @@ inline void TextOut1250(HDC dc, Point at, std::string_view text) {
   TextOutA(dc, at.x, at.y, text.data(), static_cast<int>(text.size()));
 }
 
-// A text for an "A" function that reads up to a zero byte. Checked while
-// compiling: every text of texts.h is a whole string literal, so its zero
-// byte follows it; a view cut from the middle of one would not compile here.
-consteval const char* ZeroTerminated(std::string_view text) {
-  if (text.data()[text.size()] != '\0') throw "text is not zero-terminated";
-  return text.data();
+// A message box whose text and caption are the program's code page 1250
+// bytes, shown in UTF-16 so that they read the same on every system locale.
+inline int MessageBox1250(HWND owner, std::wstring_view text,
+                          std::string_view caption, UINT style) {
+  return MessageBoxW(owner, std::wstring(text).c_str(),
+                     WideFrom1250(caption).c_str(), style);
+}
+inline int MessageBox1250(HWND owner, std::string_view text,
+                          std::string_view caption, UINT style) {
+  return MessageBox1250(owner, WideFrom1250(text), caption, style);
 }
 
 // A child window's identifier, in the HMENU slot of CreateWindowExA.

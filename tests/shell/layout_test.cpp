@@ -202,6 +202,16 @@ TEST(Keys, ScreensTakeTheWholeCharacterCode) {
   EXPECT_FALSE(IsLeftKey(0x100 + 'x'));
 }
 
+TEST(Keys, AnswersTakeTheWholeCharacterCode) {
+  // The windows take UTF-16 characters: "ŧ" (U+0167), "Ÿ" (U+0178), "ŭ"
+  // (U+016D), "ň" (U+0148) and a CJK character end in the bytes of g, x, m
+  // and h, and answer nothing.
+  for (const std::uintptr_t code : {0x167u, 0x178u, 0x16Du, 0x148u, 0x4E67u}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(AnswerSide(code), std::nullopt);
+  }
+}
+
 struct PauseCase {
   const char* name;
   std::uint32_t start;

@@ -185,6 +185,12 @@ const TextCase kRefusalTexts[] = {
     {"BadExperimenterControl", kBadExperimenterControl, 71,
      "A vizsgáló neve nem tartalmazhat vezérlőkaraktert (például "
      "tabulátort)."},
+    {"BadNameUnmappable", kBadNameUnmappable, 113,
+     "Az alany neve olyan karaktert tartalmaz, amely az eredményfájl "
+     "közép-európai (1250-es) kódlapjában nem írható le:"},
+    {"BadExperimenterUnmappable", kBadExperimenterUnmappable, 115,
+     "A vizsgáló neve olyan karaktert tartalmaz, amely az eredményfájl "
+     "közép-európai (1250-es) kódlapjában nem írható le:"},
 };
 INSTANTIATE_TEST_SUITE_P(Refusals, ProgramText,
                          ::testing::ValuesIn(kRefusalTexts));
