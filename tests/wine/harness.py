@@ -276,9 +276,15 @@ class WineDesktop:
         one, since a wineserver serves one display).
     artifacts: where screenshots, program logs and working directories go;
         kept after the run for inspection. A new temporary directory if None.
+    locale: the locale the Windows programs run in (say "en_US.UTF-8", an
+        English Windows with ANSI code page 1252); None for tools/wine-run's
+        Hungarian one. Wine takes its code pages from it at each process
+        start, so the same prefix serves every locale.
     """
 
-    def __init__(self, wineprefix=None, artifacts=None, wine_run=WINE_RUN, sound=True):
+    def __init__(self, wineprefix=None, artifacts=None, wine_run=WINE_RUN, sound=True,
+                 locale=None):
+        self.locale = locale
         self.wineprefix = os.path.abspath(wineprefix or default_wineprefix())
         self.artifacts = os.path.abspath(artifacts or tempfile.mkdtemp(prefix="kelora-gui-"))
         self.wine_run = wine_run
@@ -320,6 +326,9 @@ class WineDesktop:
                if k not in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "WINEPREFIX")}
         env["DISPLAY"] = self.display
         env["KELORA_WINEPREFIX"] = self.wineprefix
+        env.pop("KELORA_WINE_LOCALE", None)
+        if self.locale:
+            env["KELORA_WINE_LOCALE"] = self.locale
         self.env = env
         if self.sound:
             self._start_pulseaudio()
@@ -628,6 +637,20 @@ class WineDesktop:
                                + done.stderr.decode(errors="replace"))
         return json.loads(done.stdout.decode("utf-8"))
 
+    def code_pages(self, probe):
+        """(ANSI, OEM) code pages of a program started on this desktop now."""
+        try:
+            done = subprocess.run([self.wine_run, probe, "codepages"], env=self.env,
+                                  capture_output=True, stdin=subprocess.DEVNULL,
+                                  timeout=COMMAND_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise HarnessError("wine_probe codepages hung") from None
+        if done.returncode != 0:
+            raise HarnessError("wine_probe codepages failed: "
+                               + done.stderr.decode(errors="replace"))
+        ansi, oem = done.stdout.decode().split()
+        return int(ansi), int(oem)
+
     def window_texts(self, caption, probe):
         """[caption, (class, text) of each child] of the top-level window with that caption.
 
@@ -819,7 +842,8 @@ class DesktopTestCase(unittest.TestCase):
     """One WineDesktop for all cases of a class; each case starts its programs anew.
 
     A subclass sets `options` (its command line: exe, wineprefix, artifacts
-    and more) and `required`, the options that name programs it needs.
+    and more, and the locale when it has one) and `required`, the options
+    that name programs it needs.
     """
 
     options = None
@@ -836,11 +860,14 @@ class DesktopTestCase(unittest.TestCase):
             path = getattr(cls.options, name)
             if not os.path.isfile(path):
                 raise FileNotFoundError(f"{path} does not exist: build it first")
+        locale = getattr(cls.options, "locale", None)
         artifacts = None
         if cls.options.artifacts:
-            artifacts = os.path.join(cls.options.artifacts, cls.__name__)
+            artifacts = os.path.join(cls.options.artifacts,
+                                     cls.__name__ + (f"-{locale}" if locale else ""))
             shutil.rmtree(artifacts, ignore_errors=True)  # the last run's pictures
-        cls.desktop = WineDesktop(wineprefix=cls.options.wineprefix, artifacts=artifacts)
+        cls.desktop = WineDesktop(wineprefix=cls.options.wineprefix, artifacts=artifacts,
+                                  locale=locale)
         cls.desktop.__enter__()
 
     @classmethod

@@ -32,6 +32,9 @@
 //                           SC_CLOSE, posted), which a disabled window ignores.
 //   wine_probe close HWND   posts WM_CLOSE to the window, as Task Manager's
 //                           "End task" and a shutdown do, disabled or not.
+//   wine_probe codepages    prints the ANSI and the OEM code page of the
+//                           process ("1252 437"): what the system locale,
+//                           the "language for non-Unicode programs", gives.
 // Exit status 1, with a line on standard error, when a file cannot be
 // opened or locked; 2 for bad arguments.
 #define WIN32_LEAN_AND_MEAN
@@ -190,6 +193,11 @@ int PrintMessage(unsigned long code) {
   return 0;
 }
 
+int PrintCodePages() {
+  Print(std::to_string(GetACP()) + " " + std::to_string(GetOEMCP()) + "\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +206,7 @@ int main(int argc, char** argv) {
   if ((command == "lock" || command == "hold") && argc == 3) {
     return Obstruct(argv[2], command == "lock");
   }
+  if (command == "codepages" && argc == 2) return PrintCodePages();
   if (command == "message" && argc == 3) {
     return PrintMessage(std::strtoul(argv[2], nullptr, 10));
   }
@@ -210,6 +219,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: wine_probe windows | lock FILE | hold FILE | "
-               "message CODE | activate HWND | sysclose HWND | close HWND\n");
+               "message CODE | activate HWND | sysclose HWND | close HWND | "
+               "codepages\n");
   return 2;
 }
