@@ -620,35 +620,31 @@ class WineDesktop:
     def click(self, x, y):
         self._x("mousemove", str(x), str(y), "click", "1")
 
-    def top_windows(self, probe):
-        """The visible top-level windows of the desktop, as wine_probe lists them.
+    def probe(self, probe, command):
+        """What wine_probe prints for a command ("windows", "codepages"), as text.
 
         probe: wine_probe.exe (tests/wine/wine_probe.cpp), run in this
-        desktop's prefix beside the program, which asks the windows themselves.
+        desktop's prefix and locale beside the program, which asks the
+        windows themselves.
         """
         try:
-            done = subprocess.run([self.wine_run, probe, "windows"], env=self.env,
+            done = subprocess.run([self.wine_run, probe, command], env=self.env,
                                   capture_output=True, stdin=subprocess.DEVNULL,
                                   timeout=COMMAND_TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise HarnessError("wine_probe windows hung") from None
+            raise HarnessError(f"wine_probe {command} hung") from None
         if done.returncode != 0:
-            raise HarnessError("wine_probe windows failed: "
+            raise HarnessError(f"wine_probe {command} failed: "
                                + done.stderr.decode(errors="replace"))
-        return json.loads(done.stdout.decode("utf-8"))
+        return done.stdout.decode("utf-8")
+
+    def top_windows(self, probe):
+        """The visible top-level windows of the desktop, as wine_probe lists them."""
+        return json.loads(self.probe(probe, "windows"))
 
     def code_pages(self, probe):
         """(ANSI, OEM) code pages of a program started on this desktop now."""
-        try:
-            done = subprocess.run([self.wine_run, probe, "codepages"], env=self.env,
-                                  capture_output=True, stdin=subprocess.DEVNULL,
-                                  timeout=COMMAND_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise HarnessError("wine_probe codepages hung") from None
-        if done.returncode != 0:
-            raise HarnessError("wine_probe codepages failed: "
-                               + done.stderr.decode(errors="replace"))
-        ansi, oem = done.stdout.decode().split()
+        ansi, oem = self.probe(probe, "codepages").split()
         return int(ansi), int(oem)
 
     def window_texts(self, caption, probe):
