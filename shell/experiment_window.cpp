@@ -4,7 +4,6 @@
 #include "experiment_window.h"
 
 #include <commctrl.h>
-#include <mmsystem.h>
 
 #include <array>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "resource_ids.h"
 #include "texts.h"
 #include "ticks.h"
+#include "trial_sound.h"
 #include "win32_helpers.h"
 
 namespace kelora::shell {
@@ -125,12 +125,10 @@ LRESULT OnPaint(HWND window) {
       DrawQuestion(paint.dc(), half);
     }
   }
-  // The sound's onset is this tick: nothing may come between it and the
-  // start of playback, which returns when the sound has ended.
-  const std::uint32_t tick = ReadTick();
-  if (const char* sound = state.engine->TakePendingSound(tick)) {
-    PlaySoundA(sound, nullptr, 0);
-  }
+  // The sound's onset is the tick read right before playback, which
+  // returns when the sound has ended.
+  PlayTrialSound(
+      [](std::uint32_t tick) { return state.engine->TakePendingSound(tick); });
   return 0;
 }
 
