@@ -1,0 +1,77 @@
+// loopback_analysis.cpp - plays located in the recording and timed.
+#include "loopback_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "onset_search.h"
+
+namespace kelora::check {
+namespace {
+
+constexpr double kBeforeOnsetS = 0.030;
+constexpr double kAfterReturnS = 0.250;
+
+}  // namespace
+
+std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
+                                     const CaptureClock& clock,
+                                     const TickMap& ticks,
+                                     std::span<const PlayLog> plays,
+                                     std::span<const Reference> references) {
+  std::vector<PlayResult> results;
+  for (const PlayLog& play : plays) {
+    PlayResult result;
+    result.play = play;
+    const Reference& reference = references[play.file - 1];
+    const double onset = ticks.Relative(play.onset_tick);
+    result.block_ms = ticks.TickAt(play.returned_s) - onset - reference.duration_ms;
+
+    const double from = clock.RoughIndex(ticks.TimeAt(onset) - kBeforeOnsetS);
+    const double to = clock.RoughIndex(play.returned_s + kAfterReturnS) +
+                      static_cast<double>(reference.samples.size());
+    const auto size = static_cast<double>(recording.size());
+    const auto first = static_cast<std::size_t>(std::clamp(from, 0.0, size));
+    const auto last = static_cast<std::size_t>(std::clamp(to, 0.0, size));
+    if (last > first) {
+      const std::span<const float> window =
+          recording.subspan(first, last - first);
+      const SoundMatch match = FindSound(window, reference.samples);
+      result.score = match.score;
+      // The input's level: under the sound where it was found, else over
+      // the whole stretch searched.
+      result.peak = PeakOf(window);
+      if (match.score >= kMinMatchScore) {
+        const auto at = static_cast<std::size_t>(match.position);
+        result.peak = PeakOf(window.subspan(
+            at, std::min(reference.samples.size(), window.size() - at)));
+      }
+      result.clipped = result.peak >= kInputClipLevel;
+      if (match.score >= kMinMatchScore) {
+        const SampleTime start =
+            clock.Place(static_cast<double>(first) + match.position);
+        result.found = true;
+        result.lag_ms = ticks.TickAt(start.time_s) - onset;
+        result.scatter_ms = start.scatter_ms;
+      }
+    }
+    results.push_back(result);
+  }
+  return results;
+}
+
+std::vector<double> Lags(std::span<const PlayResult> results, int file) {
+  std::vector<double> lags;
+  for (const PlayResult& r : results) {
+    if (r.found && (file == 0 || r.play.file == file)) lags.push_back(r.lag_ms);
+  }
+  return lags;
+}
+
+std::vector<double> Blocks(std::span<const PlayResult> results) {
+  std::vector<double> blocks;
+  for (const PlayResult& r : results) blocks.push_back(r.block_ms);
+  return blocks;
+}
+
+}  // namespace kelora::check

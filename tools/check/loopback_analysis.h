@@ -1,0 +1,57 @@
+// loopback_analysis.h - each play of the loopback run found in the
+// recording, and its lag from the onset tick.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "capture_clock.h"
+#include "statistics.h"
+
+namespace kelora::check {
+
+// What the run noted about one play.
+struct PlayLog {
+  int file = 0;    // 1..8
+  int repeat = 0;  // the how-manieth play of that file
+  int gap_ms = 0;  // silence before it
+  std::uint32_t onset_tick = 0;
+  double returned_s = 0;  // counter time right after the call returned
+};
+
+// A stimulus as the search uses it: its samples (mono) at the recording's
+// rate, and its length.
+struct Reference {
+  std::vector<float> samples;
+  double duration_ms = 0;
+};
+
+// A recorded sample at or above this magnitude counts as clipped.
+inline constexpr float kInputClipLevel = 0.999f;
+
+struct PlayResult {
+  PlayLog play;
+  bool found = false;    // the sound matched its file in the recording
+  double lag_ms = 0;     // onset tick to the sound's first sample
+  double block_ms = 0;   // how long the call lasted beyond the sound
+  double score = 0;      // normalised correlation with the file
+  double peak = 0;       // the recording's peak around the play
+  double scatter_ms = 0;  // of the capture stamps around the sound
+  bool clipped = false;
+};
+
+// Looks for each play's sound between 30 ms before its onset and 250 ms
+// after its call returned, by correlation with the reference of its file.
+// references[f - 1] belongs to file f.
+std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
+                                     const CaptureClock& clock,
+                                     const TickMap& ticks,
+                                     std::span<const PlayLog> plays,
+                                     std::span<const Reference> references);
+
+// The lags of the found plays, of all files (file 0) or of one.
+std::vector<double> Lags(std::span<const PlayResult> results, int file = 0);
+std::vector<double> Blocks(std::span<const PlayResult> results);
+
+}  // namespace kelora::check
