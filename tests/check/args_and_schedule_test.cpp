@@ -18,19 +18,39 @@ struct ArgsCase {
   bool sound, clock, timer, stimuli;
   int repeats;
   std::string out_or_error;
+  bool help = false;
 };
 
 TEST(ParseCheckArgs, Table) {
   const ArgsCase cases[] = {
       {{}, true, true, true, true, true, 20, ""},
       {{"--stimuli"}, true, false, false, false, true, 20, ""},
-      {{"--sound", "--repeats", "5", "--out", "run 1"}, true, true, false, false,
-       false, 5, "run 1"},
+      {{"--sound", "--repeats", "5", "--out", "run 1"},
+       true,
+       true,
+       false,
+       false,
+       false,
+       5,
+       "run 1"},
       {{"--repeats", "3"}, true, true, true, true, true, 3, ""},
       {{"--clock", "--timer"}, true, false, true, true, false, 20, ""},
-      {{"--repeats", "0"}, false, 0, 0, 0, 0, 0,
+      {{"--help"}, true, true, true, true, true, 20, "", true},
+      {{"--repeats", "0"},
+       false,
+       0,
+       0,
+       0,
+       0,
+       0,
        "--repeats takes a whole number from 1 to 1000, not \"0\""},
-      {{"--repeats", "2x"}, false, 0, 0, 0, 0, 0,
+      {{"--repeats", "2x"},
+       false,
+       0,
+       0,
+       0,
+       0,
+       0,
        "--repeats takes a whole number from 1 to 1000, not \"2x\""},
       {{"--repeats"}, false, 0, 0, 0, 0, 0, "--repeats needs a value"},
       {{"--out"}, false, 0, 0, 0, 0, 0, "--out needs a value"},
@@ -52,6 +72,7 @@ TEST(ParseCheckArgs, Table) {
     EXPECT_EQ(o.stimuli, c.stimuli);
     EXPECT_EQ(o.repeats, c.repeats);
     EXPECT_EQ(o.out, c.out_or_error);
+    EXPECT_EQ(o.help, c.help);
   }
 }
 
@@ -68,7 +89,8 @@ TEST(MakePlaySchedule, EveryFileNTimesInARandomOrderWithGaps) {
   for (int file = 1; file <= 8; ++file) EXPECT_EQ(plays[file], 20);
   // Not in file order, and the same seed gives the same plan.
   int changes = 0;
-  for (std::size_t i = 1; i < plan.size(); ++i) changes += plan[i].file != plan[i - 1].file;
+  for (std::size_t i = 1; i < plan.size(); ++i)
+    changes += plan[i].file != plan[i - 1].file;
   EXPECT_GT(changes, 100);
   const std::vector<PlannedPlay> again = MakePlaySchedule(20, 42);
   for (std::size_t i = 0; i < plan.size(); ++i) {

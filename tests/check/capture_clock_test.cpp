@@ -13,9 +13,9 @@ namespace {
 struct ClockCase {
   const char* name;
   StampMeaning meaning;
-  double rate;           // the card's nominal rate
-  double drift_ppm;      // how much faster the card runs than the counter
-  double late_max_ms;    // each stamp comes up to this much late
+  double rate;         // the card's nominal rate
+  double drift_ppm;    // how much faster the card runs than the counter
+  double late_max_ms;  // each stamp comes up to this much late
 };
 
 std::ostream& operator<<(std::ostream& out, const ClockCase& c) {
@@ -47,7 +47,8 @@ TEST_P(CaptureClockTest, PlacesSamplesWithinTheStampsBestCase) {
     const double sample = at_s * c.rate + 0.37;
     const SampleTime t = clock.Place(sample);
     // Within the window (1 s each way) a drift moves the offset a little.
-    EXPECT_NEAR(t.time_s, true_time(sample), 5e-5 + std::abs(c.drift_ppm) * 1e-6)
+    EXPECT_NEAR(t.time_s, true_time(sample),
+                5e-5 + std::abs(c.drift_ppm) * 1e-6)
         << at_s;
     EXPECT_LE(t.scatter_ms, c.late_max_ms);
     EXPECT_GT(t.packets, 100u);
@@ -60,12 +61,14 @@ TEST_P(CaptureClockTest, PlacesSamplesWithinTheStampsBestCase) {
 const ClockCase kClockCases[] = {
     {"first frame, exact", StampMeaning::FirstFrame, 48000, 0, 0},
     {"first frame, late stamps", StampMeaning::FirstFrame, 48000, 0, 3},
-    {"after last frame (Wine), late", StampMeaning::AfterLastFrame, 44100, 0, 8},
+    {"after last frame (Wine), late", StampMeaning::AfterLastFrame, 44100, 0,
+     8},
     {"card 80 ppm fast", StampMeaning::FirstFrame, 48000, 80, 1},
     {"card 120 ppm slow", StampMeaning::AfterLastFrame, 44100, -120, 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Stamps, CaptureClockTest, ::testing::ValuesIn(kClockCases));
+INSTANTIATE_TEST_SUITE_P(Stamps, CaptureClockTest,
+                         ::testing::ValuesIn(kClockCases));
 
 // Reading a stamp that marks the packet's end as if it marked its start
 // puts every sample one packet late: the meaning matters.
@@ -78,7 +81,22 @@ TEST(CaptureClock, TheStampsMeaningShiftsByOnePacket) {
     after.Add({p, 480, stamp});
   }
   EXPECT_NEAR(after.Place(96000).time_s, 12.0, 1e-9);
-  EXPECT_NEAR(first.Place(96000).time_s - after.Place(96000).time_s, 0.010, 1e-9);
+  EXPECT_NEAR(first.Place(96000).time_s - after.Place(96000).time_s, 0.010,
+              1e-9);
+}
+
+// A stray packet whose stamp lies 3 ms before the others' (its position
+// jumped) must not pull the samples around it early.
+TEST(CaptureClock, OneStrayStampMovesNothing) {
+  CaptureClock clock(44100, StampMeaning::AfterLastFrame);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> late(0.0, 0.001);
+  for (std::uint64_t p = 0, i = 0; p < 44100 * 10; p += 441, ++i) {
+    const double stray = i == 500 ? -0.003 : 0.0;
+    clock.Add({p, 441, 2.0 + (p + 441) / 44100.0 + late(random) + stray});
+  }
+  const SampleTime t = clock.Place(500 * 441.0);
+  EXPECT_NEAR(t.time_s, 2.0 + 500 * 441 / 44100.0, 0.0001);
 }
 
 TEST(TickMap, TickTimeFromObservedSteps) {
@@ -88,7 +106,8 @@ TEST(TickMap, TickTimeFromObservedSteps) {
   for (std::uint32_t k = 0; k < 30; ++k) {
     for (std::uint32_t tick : {4294967290u + k, 4294967290u + 200000 + k}) {
       const double relative = static_cast<std::int32_t>(tick - 4294967290u);
-      steps.push_back({0.2 + relative / 1000.02 + (k % 2 ? 2e-6 : -2e-6), tick, 0.004});
+      steps.push_back(
+          {0.2 + relative / 1000.02 + (k % 2 ? 2e-6 : -2e-6), tick, 0.004});
     }
   }
   const TickMap map(steps);

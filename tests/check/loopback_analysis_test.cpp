@@ -1,6 +1,7 @@
 // loopback_analysis_test.cpp - a whole loopback run made up: sounds put
 // into a 48 kHz recording at known lags after their onset ticks, packets
-// stamped late as Wine stamps them, one play never heard, one clipped.
+// stamped late as Wine stamps them, one play never heard, one clipped, one
+// held back by an underrun halfway.
 #include "loopback_analysis.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,25 @@ constexpr double kStart = 5.0;  // counter time of recording sample 0
 
 struct MadeRun {
   std::vector<float> recording;
+  std::vector<std::vector<float>> sounds;  // whole, at kRate
   std::vector<Reference> references;
   std::vector<PlayLog> plays;
   std::vector<double> true_lags;
 };
 
-MadeRun MakeRun(int plays, int silent_play, int clipped_play) {
+// Play `held_play` meets an output underrun: 80 ms into the sound its
+// rest comes 15 ms late.
+MadeRun MakeRun(int plays, int silent_play, int clipped_play, int held_play) {
   MadeRun run;
   std::vector<std::vector<float>> sounds;
   for (int f = 1; f <= 8; ++f) {
-    sounds.push_back(ToneSequence(44100, {220.0 * f, 165.0 * f + 50, 300.0 + 40 * f}));
-    Reference r;
-    r.samples = Resample(sounds.back(), 44100, kRate);
-    r.duration_ms = sounds.back().size() * 1000.0 / 44100;
-    run.references.push_back(r);
+    sounds.push_back(
+        ToneSequence(44100, {220.0 * f, 165.0 * f + 50, 300.0 + 40 * f}));
+    run.sounds.push_back(Resample(sounds.back(), 44100, kRate));
+    run.references.push_back(MakeReference(sounds.back(), 44100, kRate));
   }
-  run.recording.assign(static_cast<std::size_t>(kRate * (2 + plays * 1.4)), 0.0f);
+  run.recording.assign(static_cast<std::size_t>(kRate * (2 + plays * 1.4)),
+                       0.0f);
   for (int i = 0; i < plays; ++i) {
     const int file = i % 8 + 1;
     const std::uint32_t onset = 5300 + static_cast<std::uint32_t>(i) * 1400;
@@ -52,8 +56,13 @@ MadeRun MakeRun(int plays, int silent_play, int clipped_play) {
     const auto at = static_cast<std::size_t>(
         std::lround(((onset + lag) / 1000.0 - kStart) * kRate));
     const float gain = i == clipped_play ? 2.5f : 0.3f;
-    for (std::size_t k = 0; k < r.samples.size(); ++k) {
-      run.recording[at + k] = std::clamp(gain * r.samples[k], -1.0f, 1.0f);
+    std::vector<float> sound = run.sounds[file - 1];
+    if (i == held_play) {
+      sound.insert(sound.begin() + static_cast<std::ptrdiff_t>(0.080 * kRate),
+                   static_cast<std::size_t>(0.015 * kRate), 0.0f);
+    }
+    for (std::size_t k = 0; k < sound.size(); ++k) {
+      run.recording[at + k] = std::clamp(gain * sound[k], -1.0f, 1.0f);
     }
     run.true_lags.back() = (at / kRate + kStart) * 1000.0 - onset;
   }
@@ -62,12 +71,14 @@ MadeRun MakeRun(int plays, int silent_play, int clipped_play) {
 }
 
 TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
-  const MadeRun run = MakeRun(16, 5, 9);
+  const MadeRun run = MakeRun(16, 5, 9, 12);
   CaptureClock clock(kRate, StampMeaning::AfterLastFrame);
   std::mt19937 random(3);
   std::uniform_real_distribution<double> late(0.0, 0.006);
-  for (std::uint64_t p = 0, i = 0; p + 480 <= run.recording.size(); p += 480, ++i) {
-    clock.Add({p, 480, kStart + (p + 480) / kRate + (i % 4 ? late(random) : 0.0)});
+  for (std::uint64_t p = 0, i = 0; p + 480 <= run.recording.size();
+       p += 480, ++i) {
+    clock.Add(
+        {p, 480, kStart + (p + 480) / kRate + (i % 4 ? late(random) : 0.0)});
   }
   // The tick takes value T at counter time T / 1000 s.
   std::vector<TickStep> steps;
@@ -91,7 +102,7 @@ TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
     EXPECT_NEAR(r.lag_ms, run.true_lags[i], 0.05);
     EXPECT_NEAR(r.block_ms, 380.4 + 20 + 3 * std::sin(i), 0.01);
     EXPECT_EQ(r.clipped, i == 9);
-    EXPECT_GT(r.score, 0.99);
+    EXPECT_GT(r.score, 0.99);  // the start matches, also for play 12
   }
   EXPECT_EQ(Lags(results).size(), 15u);
   EXPECT_EQ(Lags(results, 2).size(), 2u);

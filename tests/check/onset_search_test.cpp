@@ -43,12 +43,14 @@ TEST_P(FindSoundTest, FindsTheSoundWhereItWasPlaced) {
   const std::vector<float> at_rate =
       Resample(sound, c.reference_rate, c.recording_rate);
   const double place = c.place_s * c.recording_rate;
-  std::vector<float> recording(static_cast<std::size_t>(c.recording_rate * 1.5));
+  std::vector<float> recording(
+      static_cast<std::size_t>(c.recording_rate * 1.5));
   const auto whole = static_cast<std::size_t>(place);
   const double part = place - static_cast<double>(whole);
   // Linear interpolation between neighbours shifts the sound by `part`.
   for (std::size_t i = 0; i + 1 < at_rate.size(); ++i) {
-    const double value = at_rate[i] * (1 - part) + (i > 0 ? at_rate[i - 1] : 0.0f) * part;
+    const double value =
+        at_rate[i] * (1 - part) + (i > 0 ? at_rate[i - 1] : 0.0f) * part;
     recording[whole + i] = static_cast<float>(c.gain * value);
   }
   AddNoise(recording, c.noise);
@@ -72,7 +74,8 @@ const SearchCase kSearchCases[] = {
     {"at the very start", 44100, 44100, 0.0, 1.0, 0.0, 0.05},
 };
 
-INSTANTIATE_TEST_SUITE_P(Places, FindSoundTest, ::testing::ValuesIn(kSearchCases));
+INSTANTIATE_TEST_SUITE_P(Places, FindSoundTest,
+                         ::testing::ValuesIn(kSearchCases));
 
 TEST(FindSound, SilenceOrAnotherSoundIsNoMatch) {
   const std::vector<float> reference = ToneSequence(48000, {440, 880});
@@ -101,13 +104,45 @@ TEST(Resample, KeepsTimeAndPitch) {
   // A 1 kHz sine at 44.1 kHz, brought to 48 kHz: sample i lies at i / 48000.
   std::vector<float> sine(4410);
   for (std::size_t i = 0; i < sine.size(); ++i) {
-    sine[i] = static_cast<float>(std::sin(2 * std::numbers::pi * 1000 * i / 44100.0));
+    sine[i] =
+        static_cast<float>(std::sin(2 * std::numbers::pi * 1000 * i / 44100.0));
   }
   const std::vector<float> out = Resample(sine, 44100, 48000);
   EXPECT_EQ(out.size(), 4799u);  // none past the last input sample
   for (std::size_t i = 0; i < out.size(); i += 97) {
-    EXPECT_NEAR(out[i], std::sin(2 * std::numbers::pi * 1000 * i / 48000.0), 0.01)
+    EXPECT_NEAR(out[i], std::sin(2 * std::numbers::pi * 1000 * i / 48000.0),
+                0.01)
         << i;
+  }
+}
+
+}  // namespace
+}  // namespace kelora::check
+
+namespace kelora::check {
+namespace {
+
+// The same opening twice (a repeated note): the first is the sound's start,
+// whatever the polarity, even when the second matches a little better.
+TEST(FindFirstSound, TheFirstOfTwoOpeningsInEitherPolarity) {
+  const std::vector<float> note = ToneSequence(48000, {987.8}, 150, 40);
+  const std::vector<float> opening(note.begin(),
+                                   note.begin() + 48000 * 60 / 1000);
+  for (float polarity : {1.0f, -1.0f}) {
+    SCOPED_TRACE(polarity);
+    std::vector<float> recording(48000, 0.0f);
+    for (std::size_t k = 0; k < note.size(); ++k) {
+      recording[7000 + k] += polarity * 0.3f * note[k];
+      recording[7000 + note.size() + k] += polarity * 0.3f * note[k];
+    }
+    AddNoise(recording, 0.003);
+    for (std::size_t k = 0; k < note.size(); ++k) {  // the second one cleaner
+      recording[7000 + note.size() + k] = polarity * 0.3f * note[k];
+    }
+    const SoundMatch first = FindFirstSound(recording, opening, 48000 * 0.020);
+    EXPECT_NEAR(first.position, 7000, 0.3);
+    EXPECT_EQ(first.inverted, polarity < 0);
+    EXPECT_GT(FindSound(recording, opening).position, 7000 + note.size() - 1.0);
   }
 }
 

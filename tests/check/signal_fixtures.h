@@ -67,7 +67,8 @@ inline std::vector<std::uint8_t> Wave16(const std::vector<float>& samples,
   for (char c : std::string("data")) b.push_back(c);
   Put32(b, 2 * static_cast<std::uint32_t>(samples.size()));
   for (float x : samples) {
-    const long code = std::lround(std::fmax(-1.0f, std::fmin(1.0f, x)) * 32768.0);
+    const long code =
+        std::lround(std::fmax(-1.0f, std::fmin(1.0f, x)) * 32768.0);
     Put16(b, static_cast<unsigned>(std::clamp(code, -32768L, 32767L)) & 0xFFFF);
   }
   return b;

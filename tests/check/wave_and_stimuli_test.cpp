@@ -24,7 +24,7 @@ std::vector<std::uint8_t> WaveWith(std::uint16_t tag, std::uint16_t channels,
                                    std::uint16_t bits,
                                    const std::vector<std::uint8_t>& data,
                                    bool extensible = false) {
-  std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0,
+  std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 0,   0,   0,   0,
                                  'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
   Put32(b, extensible ? 40 : 16);
   Put16(b, extensible ? 0xFFFE : tag);
@@ -63,11 +63,26 @@ TEST(ParseWave, ReadsEveryEncoding) {
   std::memcpy(floats.data(), &kFloatOne, 4);
   std::memcpy(floats.data() + 4, &kFloatQuarter, 4);
   const EncodingCase cases[] = {
-      {"8-bit", WaveWith(1, 1, 8, {128, 255, 0, 192}), 1, {0, 127 / 128.f, -1, 0.5}, 2},
-      {"16-bit", WaveWith(1, 1, 16, {0x00, 0x40, 0x00, 0x80, 0xff, 0x7f}), 1,
-       {0.5, -1, 32767 / 32768.f}, 2},
-      {"24-bit stereo", WaveWith(1, 2, 24, {0, 0, 0x40, 0, 0, 0xC0}), 2, {0.5, -0.5}, 0},
-      {"32-bit extensible", WaveWith(1, 1, 32, {0, 0, 0, 0x20}, true), 1, {0.25}, 0},
+      {"8-bit",
+       WaveWith(1, 1, 8, {128, 255, 0, 192}),
+       1,
+       {0, 127 / 128.f, -1, 0.5},
+       2},
+      {"16-bit",
+       WaveWith(1, 1, 16, {0x00, 0x40, 0x00, 0x80, 0xff, 0x7f}),
+       1,
+       {0.5, -1, 32767 / 32768.f},
+       2},
+      {"24-bit stereo",
+       WaveWith(1, 2, 24, {0, 0, 0x40, 0, 0, 0xC0}),
+       2,
+       {0.5, -0.5},
+       0},
+      {"32-bit extensible",
+       WaveWith(1, 1, 32, {0, 0, 0, 0x20}, true),
+       1,
+       {0.25},
+       0},
       {"float", WaveWith(3, 2, 32, floats), 2, {1.0, -0.25}, 1},
   };
   for (const EncodingCase& c : cases) {
@@ -107,14 +122,16 @@ TEST(ParseWave, RefusesWhatNoPlayerReads) {
 std::vector<std::vector<float>> CleanSet() {
   std::vector<std::vector<float>> set;
   for (int n = 1; n <= 8; ++n) {
-    std::vector<float> s = ToneSequence(44100, {200.0 * n, 150.0 * n + 90}, 370, 40);
+    std::vector<float> s =
+        ToneSequence(44100, {200.0 * n, 150.0 * n + 90}, 370, 40);
     s.resize(static_cast<std::size_t>(44100 * 0.82), 0.0f);
     set.push_back(s);
   }
   return set;
 }
 
-std::vector<StimulusFigures> Measure(const std::vector<std::vector<float>>& set) {
+std::vector<StimulusFigures> Measure(
+    const std::vector<std::vector<float>>& set) {
   std::vector<StimulusFigures> figures;
   for (std::size_t i = 0; i < set.size(); ++i) {
     figures.push_back(

@@ -17,9 +17,18 @@ double CaptureClock::Offset(const CapturePacket& packet) const {
   return packet.stamp_s - frame / rate_;
 }
 
+namespace {
+
+// The offset at the low end of a sorted set.
+double LowEnd(const std::vector<double>& sorted) {
+  return sorted[static_cast<std::size_t>(
+      CaptureClock::kLowEnd * static_cast<double>(sorted.size() - 1))];
+}
+
+}  // namespace
+
 void CaptureClock::Add(const CapturePacket& packet) {
-  const double offset = Offset(packet);
-  if (packets_.empty() || offset < smallest_offset_) smallest_offset_ = offset;
+  offsets_.push_back(Offset(packet));
   packets_.push_back(packet);
 }
 
@@ -44,14 +53,18 @@ SampleTime CaptureClock::Place(double sample) const {
     offsets.push_back(Offset(*nearest));
   }
   std::sort(offsets.begin(), offsets.end());
-  placed.time_s = sample / rate_ + offsets.front();
-  placed.scatter_ms = (offsets[offsets.size() / 2] - offsets.front()) * 1000.0;
+  const double low = LowEnd(offsets);
+  placed.time_s = sample / rate_ + low;
+  placed.scatter_ms = (offsets[offsets.size() / 2] - low) * 1000.0;
   placed.packets = offsets.size();
   return placed;
 }
 
 double CaptureClock::RoughIndex(double time_s) const {
-  return (time_s - smallest_offset_) * rate_;
+  if (offsets_.empty()) return 0;
+  std::vector<double> sorted = offsets_;
+  std::sort(sorted.begin(), sorted.end());
+  return (time_s - LowEnd(sorted)) * rate_;
 }
 
 TickMap::TickMap(std::span<const TickStep> steps) {

@@ -26,9 +26,9 @@ enum class StampMeaning { FirstFrame, AfterLastFrame };
 // The time of a recorded sample, and how far the stamps around it scatter.
 struct SampleTime {
   double time_s = 0;
-  // The median minus the smallest offset (stamp minus the stamped frame's
-  // time on the recording's own clock) among the packets used: how much
-  // later than the earliest a typical stamp came.
+  // The median minus the offset used (offsets: stamp minus the stamped
+  // frame's time on the recording's own clock): how much later than the
+  // early ones a typical stamp came.
   double scatter_ms = 0;
   std::size_t packets = 0;
 };
@@ -36,12 +36,18 @@ struct SampleTime {
 // The recording's own sample clock carries the timing; the stamps only set
 // where it lies on the counter. Each packet gives an offset (its stamp
 // minus the time of the frame it stamps at the recording's rate); a stamp
-// taken late only makes its offset larger, so the smallest offset among the
-// packets within window_s of a sample is taken, which also follows a slow
-// drift between the sound card's clock and the counter.
+// taken late only makes its offset larger, so the low end of the offsets
+// among the packets within window_s of a sample is taken, which also
+// follows a slow drift between the sound card's clock and the counter. The
+// low end is the 5th percentile rather than the smallest offset, so that
+// one stray stamp (a position that jumped, a stamp from another packet)
+// does not move every sample near it.
 class CaptureClock {
  public:
   CaptureClock(double rate, StampMeaning meaning, double window_s = 1.0);
+
+  // Which of the sorted offsets near a sample sets its place.
+  static constexpr double kLowEnd = 0.05;
 
   // Packets in the order they came.
   void Add(const CapturePacket& packet);
@@ -50,8 +56,9 @@ class CaptureClock {
   // Counter time of recording index `sample` (fractional).
   SampleTime Place(double sample) const;
 
-  // Recording index at a counter time, by the smallest offset of the whole
-  // run: good to the drift over the run, for choosing where to search.
+  // Recording index at a counter time, by the low end of the offsets of
+  // the whole run: good to the drift over the run, for choosing where to
+  // search.
   double RoughIndex(double time_s) const;
 
  private:
@@ -61,7 +68,7 @@ class CaptureClock {
   StampMeaning meaning_;
   double window_s_;
   std::vector<CapturePacket> packets_;
-  double smallest_offset_ = 0;
+  std::vector<double> offsets_;  // of every packet, in order
 };
 
 // One observed step of the tick: the tick took value `tick` between two

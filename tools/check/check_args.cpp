@@ -7,7 +7,7 @@ namespace kelora::check {
 
 const char kCheckUsage[] =
     "usage: kelora-check [--sound] [--clock] [--timer] [--stimuli] "
-    "[--repeats N] [--out DIR]\n"
+    "[--repeats N] [--out DIR] [--help]\n"
     "  --sound     sound onset lag by loopback (output cabled to the input)\n"
     "  --clock     the step sizes of the program's tick and of GetTickCount\n"
     "  --timer     the real interval of the 1000 ms feedback timer\n"
@@ -15,6 +15,7 @@ const char kCheckUsage[] =
     "  --repeats N plays of each stimulus for --sound (default 20)\n"
     "  --out DIR   the folder for report.txt, onsets.csv and onsets.svg\n"
     "              (default: a new kelora-check-YYYYMMDD-HHMMSS folder)\n"
+    "  --help      this text\n"
     "With none of --sound, --clock, --timer, --stimuli, all four run.\n";
 
 ParsedArgs ParseCheckArgs(const std::vector<std::string>& args) {
@@ -26,7 +27,9 @@ ParsedArgs ParseCheckArgs(const std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--sound") {
+    if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--sound") {
       options.sound = true;
     } else if (arg == "--clock") {
       options.clock = true;

@@ -13,7 +13,8 @@ struct CheckOptions {
   bool timer = false;
   bool stimuli = false;
   int repeats = 20;
-  std::string out;  // empty: a new kelora-check-YYYYMMDD-HHMMSS folder
+  std::string out;    // empty: a new kelora-check-YYYYMMDD-HHMMSS folder
+  bool help = false;  // --help: print the usage, measure nothing
 };
 
 inline constexpr int kMaxRepeats = 1000;
@@ -24,7 +25,7 @@ struct ParsedArgs {
 };
 
 // kelora-check [--sound] [--clock] [--timer] [--stimuli] [--repeats N]
-// [--out DIR]; with none of the four parts named, all four run.
+// [--out DIR] [--help]; with none of the four parts named, all four run.
 ParsedArgs ParseCheckArgs(const std::vector<std::string>& args);
 
 extern const char kCheckUsage[];

@@ -116,7 +116,8 @@ std::string OnsetsSvg(std::span<const PlayResult> results) {
   svg.Text(kLeft, top2 - 10, "Lag of each play over the run (ms)",
            R"(font-weight="bold")");
   auto y_of = [&](double lag) {
-    return bottom2 - static_cast<int>((lag - low) / (high - low) * (bottom2 - top2));
+    return bottom2 -
+           static_cast<int>((lag - low) / (high - low) * (bottom2 - top2));
   };
   svg.Line(kLeft, bottom2, kLeft + kPlotWidth, bottom2, R"(stroke="black")");
   svg.Line(kLeft, top2, kLeft, bottom2, R"(stroke="black")");
@@ -124,7 +125,8 @@ std::string OnsetsSvg(std::span<const PlayResult> results) {
     svg.Text(kLeft - 30, y_of(t) + 4, Printf("%.0f", t), "");
   }
   std::vector<std::pair<int, int>> points;
-  const auto count = static_cast<double>(std::max<std::size_t>(results.size() - 1, 1));
+  const auto count =
+      static_cast<double>(std::max<std::size_t>(results.size() - 1, 1));
   for (std::size_t i = 0; i < results.size(); ++i) {
     if (!results[i].found) continue;
     points.emplace_back(kLeft + static_cast<int>(i / count * kPlotWidth),
@@ -138,24 +140,24 @@ std::string OnsetsSvg(std::span<const PlayResult> results) {
 }
 
 std::string StimulusTable(std::span<const StimulusFigures> files) {
-  std::string text = Printf("%-6s %-24s %9s %9s %9s %10s %8s\n", "file",
-                            "format", "length ms", "peak dBFS", "RMS dBFS",
-                            "silence ms", "clipped");
+  std::string text =
+      Printf("%-6s %-24s %9s %9s %9s %10s %8s\n", "file", "format", "length ms",
+             "peak dBFS", "RMS dBFS", "silence ms", "clipped");
   for (const StimulusFigures& f : files) {
     if (!f.readable) {
-      text += Printf("%-6s %s\n", f.name.c_str(),
-                     f.present ? ("cannot be read: " + f.problem).c_str()
-                               : "missing");
+      text += Printf(
+          "%-6s %s\n", f.name.c_str(),
+          f.present ? ("cannot be read: " + f.problem).c_str() : "missing");
       continue;
     }
-    const std::string format = Printf(
-        "%u ch, %u Hz, %u-bit%s", unsigned{f.format.channels}, f.format.rate,
-        unsigned{f.format.bits},
-        f.format.kind == SampleKind::Float ? " float" : "");
-    text += Printf("%-6s %-24s %9.1f %9s %9s %10.1f %8zu\n", f.name.c_str(),
-                   format.c_str(), f.duration_ms, Decibels(f.peak_dbfs).c_str(),
-                   Decibels(f.rms_dbfs).c_str(), f.leading_silence_ms,
-                   f.clipped);
+    const std::string format =
+        Printf("%u ch, %u Hz, %u-bit%s", unsigned{f.format.channels},
+               f.format.rate, unsigned{f.format.bits},
+               f.format.kind == SampleKind::Float ? " float" : "");
+    text +=
+        Printf("%-6s %-24s %9.1f %9s %9s %10.1f %8zu\n", f.name.c_str(),
+               format.c_str(), f.duration_ms, Decibels(f.peak_dbfs).c_str(),
+               Decibels(f.rms_dbfs).c_str(), f.leading_silence_ms, f.clipped);
   }
   return text;
 }

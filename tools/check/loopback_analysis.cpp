@@ -11,8 +11,35 @@ namespace {
 
 constexpr double kBeforeOnsetS = 0.030;
 constexpr double kAfterReturnS = 0.250;
+constexpr double kReferenceS = 0.400;
+constexpr double kStartS = 0.060;
+constexpr double kStartRegionS = 0.020;
+
+// The sound's start: where the reference's first kStartS first fit, over
+// the whole stretch searched; the coarse match when that finds nothing.
+SoundMatch PlaceStart(std::span<const float> window, const Reference& reference,
+                      const SoundMatch& coarse) {
+  const auto length =
+      std::min(reference.samples.size(),
+               static_cast<std::size_t>(kStartS * reference.rate));
+  const SoundMatch start = FindFirstSound(
+      window, std::span<const float>(reference.samples).first(length),
+      kStartRegionS * reference.rate);
+  return start.score >= kMinMatchScore ? start : coarse;
+}
 
 }  // namespace
+
+Reference MakeReference(std::span<const float> mono, double file_rate,
+                        double rate) {
+  Reference reference;
+  reference.rate = rate;
+  reference.duration_ms = static_cast<double>(mono.size()) * 1000.0 / file_rate;
+  const auto kept =
+      std::min(mono.size(), static_cast<std::size_t>(kReferenceS * file_rate));
+  reference.samples = Resample(mono.first(kept), file_rate, rate);
+  return reference;
+}
 
 std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
                                      const CaptureClock& clock,
@@ -25,7 +52,8 @@ std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
     result.play = play;
     const Reference& reference = references[play.file - 1];
     const double onset = ticks.Relative(play.onset_tick);
-    result.block_ms = ticks.TickAt(play.returned_s) - onset - reference.duration_ms;
+    result.block_ms =
+        ticks.TickAt(play.returned_s) - onset - reference.duration_ms;
 
     const double from = clock.RoughIndex(ticks.TimeAt(onset) - kBeforeOnsetS);
     const double to = clock.RoughIndex(play.returned_s + kAfterReturnS) +
@@ -36,13 +64,16 @@ std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
     if (last > first) {
       const std::span<const float> window =
           recording.subspan(first, last - first);
-      const SoundMatch match = FindSound(window, reference.samples);
+      const SoundMatch coarse = FindSound(window, reference.samples);
+      const SoundMatch match = coarse.score >= kMinMatchScore
+                                   ? PlaceStart(window, reference, coarse)
+                                   : coarse;
       result.score = match.score;
       // The input's level: under the sound where it was found, else over
       // the whole stretch searched.
       result.peak = PeakOf(window);
       if (match.score >= kMinMatchScore) {
-        const auto at = static_cast<std::size_t>(match.position);
+        const auto at = static_cast<std::size_t>(coarse.position);
         result.peak = PeakOf(window.subspan(
             at, std::min(reference.samples.size(), window.size() - at)));
       }

@@ -20,30 +20,38 @@ struct PlayLog {
   double returned_s = 0;  // counter time right after the call returned
 };
 
-// A stimulus as the search uses it: its samples (mono) at the recording's
-// rate, and its length.
+// A stimulus as the search uses it: its first 400 ms (mono) at the
+// recording's rate, and its full length.
 struct Reference {
   std::vector<float> samples;
+  double rate = 0;
   double duration_ms = 0;
 };
+
+// The reference of a file's mono samples for a recording at `rate`.
+Reference MakeReference(std::span<const float> mono, double file_rate,
+                        double rate);
 
 // A recorded sample at or above this magnitude counts as clipped.
 inline constexpr float kInputClipLevel = 0.999f;
 
 struct PlayResult {
   PlayLog play;
-  bool found = false;    // the sound matched its file in the recording
-  double lag_ms = 0;     // onset tick to the sound's first sample
-  double block_ms = 0;   // how long the call lasted beyond the sound
-  double score = 0;      // normalised correlation with the file
-  double peak = 0;       // the recording's peak around the play
+  bool found = false;     // the sound matched its file in the recording
+  double lag_ms = 0;      // onset tick to the sound's first sample
+  double block_ms = 0;    // how long the call lasted beyond the sound
+  double score = 0;       // normalised correlation with the file
+  double peak = 0;        // the recording's peak around the play
   double scatter_ms = 0;  // of the capture stamps around the sound
   bool clipped = false;
 };
 
 // Looks for each play's sound between 30 ms before its onset and 250 ms
-// after its call returned, by correlation with the reference of its file.
-// references[f - 1] belongs to file f.
+// after its call returned, by correlation with the reference of its file
+// (which tells whether it is there); then places its start where the
+// file's first 60 ms first fit (FindFirstSound), so that a break later in
+// the sound (an output underrun that holds the rest back) does not move the
+// start. references[f - 1] belongs to file f.
 std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
                                      const CaptureClock& clock,
                                      const TickMap& ticks,

@@ -98,10 +98,11 @@ std::vector<std::string> StimulusWarnings(
       warnings.push_back(
           lead +
           Format("lasts %.0f ms, %.0f ms ", f.duration_ms, std::fabs(longer)) +
-          way + Format(" than the median of the eight (%.0f ms); playback "
-                       "blocks for the whole sound, so the RTs of its "
-                       "stimuli come out %.0f ms ",
-                       median_duration, std::fabs(longer)) +
+          way +
+          Format(" than the median of the eight (%.0f ms); playback "
+                 "blocks for the whole sound, so the RTs of its "
+                 "stimuli come out %.0f ms ",
+                 median_duration, std::fabs(longer)) +
           way);
     }
     const double louder = f.rms_dbfs - median_level;
@@ -109,8 +110,9 @@ std::vector<std::string> StimulusWarnings(
       warnings.push_back(lead + "is silent throughout");
     } else if (std::fabs(louder) > kLevelToleranceDb) {
       warnings.push_back(
-          lead + Format("RMS level %.1f dBFS, %.1f dB ", f.rms_dbfs,
-                        std::fabs(louder)) +
+          lead +
+          Format("RMS level %.1f dBFS, %.1f dB ", f.rms_dbfs,
+                 std::fabs(louder)) +
           (louder > 0 ? "above" : "below") +
           Format(" the median of the eight (%.1f dBFS)", median_level));
     }
@@ -122,9 +124,10 @@ std::vector<std::string> StimulusWarnings(
                         f.leading_silence_ms));
     }
     if (f.clipped > 0) {
-      warnings.push_back(lead + std::to_string(f.clipped) +
-                         (f.clipped == 1 ? " clipped sample" : " clipped samples") +
-                         " (at full scale)");
+      warnings.push_back(
+          lead + std::to_string(f.clipped) +
+          (f.clipped == 1 ? " clipped sample" : " clipped samples") +
+          " (at full scale)");
     }
   }
   return warnings;

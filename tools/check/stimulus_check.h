@@ -30,9 +30,10 @@ struct StimulusFigures {
 // The figures of one file from its bytes (nullopt: the file is missing).
 // platform_problem, when not empty, is why the platform refuses the
 // format although it parses.
-StimulusFigures MeasureStimulus(const std::string& name,
-                                const std::optional<std::vector<std::uint8_t>>& bytes,
-                                const std::string& platform_problem = {});
+StimulusFigures MeasureStimulus(
+    const std::string& name,
+    const std::optional<std::vector<std::uint8_t>>& bytes,
+    const std::string& platform_problem = {});
 
 // The "warning: N.wav: ..." lines, in file order. The median is taken over
 // the readable files. A file is singled out for a duration more than 10 ms

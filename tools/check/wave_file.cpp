@@ -56,8 +56,8 @@ std::size_t DecodeSamples(std::span<const std::uint8_t> bytes,
       // Sign-extend the little-endian integer from its top byte.
       std::int32_t code = static_cast<std::int8_t>(p[width - 1]);
       for (std::size_t b = width - 1; b-- > 0;) code = code * 256 + p[b];
-      const double full = static_cast<double>(std::int64_t{1}
-                                              << (format.bits - 1));
+      const double full =
+          static_cast<double>(std::int64_t{1} << (format.bits - 1));
       value = static_cast<float>(code / full);
       at_limit = code == static_cast<std::int64_t>(full) - 1 ||
                  code == -static_cast<std::int64_t>(full);
@@ -83,7 +83,8 @@ WaveRead ParseWave(std::span<const std::uint8_t> bytes) {
     const std::size_t body = at + 8;
     const std::size_t available = bytes.size() - body;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (size < 16 || available < 16) return Fail("its format chunk is cut short");
+      if (size < 16 || available < 16)
+        return Fail("its format chunk is cut short");
       const std::uint8_t* f = chunk + 8;
       tag = Read16(f);
       format.channels = Read16(f + 2);
