@@ -24,7 +24,7 @@ foreach(guide Utmutato UserGuide)
                  @ONLY NEWLINE_STYLE CRLF)
 endforeach()
 
-install(TARGETS kelora kelora-report kelora-sim RUNTIME DESTINATION .)
+install(TARGETS kelora kelora-report kelora-sim kelora-check RUNTIME DESTINATION .)
 install(FILES ${kelora_demo_files} DESTINATION hangok)
 install(FILES ${CMAKE_BINARY_DIR}/bundle/Utmutato.txt
               ${CMAKE_BINARY_DIR}/bundle/UserGuide.txt DESTINATION .)

@@ -32,8 +32,8 @@ OPTIONS = argparse.Namespace(zip=None, version=None, build_dir=None, cmake="cmak
                              windres="x86_64-w64-mingw32-windres", wineprefix=None,
                              artifacts=None)
 
-PROGRAMS = ["kelora.exe", "kelora-report.exe", "kelora-sim.exe"]
-TOOLS = ["kelora-report.exe", "kelora-sim.exe"]
+PROGRAMS = ["kelora.exe", "kelora-report.exe", "kelora-sim.exe", "kelora-check.exe"]
+TOOLS = ["kelora-report.exe", "kelora-sim.exe", "kelora-check.exe"]
 SOUNDS = [f"{n}.wav" for n in range(1, 9)]
 GUIDES = ["Utmutato.txt", "UserGuide.txt"]
 SOUND_FOLDER = "hangok"

@@ -1,0 +1,204 @@
+"""test_check.py - kelora-check.exe under Wine, with a real loopback.
+
+The harness's PulseAudio null sink is the output and its monitor the
+default input, so that what the program plays comes back on its input as
+through a cable. The lag that kelora-check reports for each play is compared
+with an independent measurement in the same run: the sink's monitor
+recorded with parec and placed on the host clock as the timing benchmark
+does it (tests/bench/timing_benchmark.py), which under this Wine is the
+clock of the program's tick. Then a silent input (the monitor of a second
+null sink that nothing plays into), the stimulus check on the demo sounds
+and on a spoiled set, and the exit codes.
+
+Run: python3 tests/wine/test_check.py --exe build/windows/tools/kelora-check.exe [TestClass]
+"""
+
+import argparse
+import csv
+import io
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "bench"))
+import harness  # noqa: E402
+import timing_benchmark as bench  # noqa: E402
+
+OPTIONS = argparse.Namespace(exe=None, repeats="5", wineprefix=None, artifacts=None)
+ARGUMENTS = (("--exe", None), ("--repeats", "5"), ("--wineprefix", None), ("--artifacts", None))
+
+NO_SIGNAL = ("kelora-check: sound onset lag: no sound found on the input: connect the output "
+             "to the input, or hold a microphone to the headphones, and set the input level")
+RUN_TIMEOUT = 600
+MEAN_TOLERANCE_MS = 1.0
+SD_TOLERANCE_MS = 0.3
+
+
+class CheckTestCase(harness.DesktopTestCase):
+    options = OPTIONS
+    required = ("exe",)
+
+    def run_check(self, workdir, *args):
+        """(exit code, console output) of one run of kelora-check in workdir."""
+        program = self.desktop.start_program(self.options.exe, workdir, args)
+        try:
+            code = program.wait("kelora-check to finish", timeout=RUN_TIMEOUT)
+        finally:
+            self.desktop.end_program(program)
+        return code, program.log()
+
+    def pactl(self, *args):
+        subprocess.run(["pactl", *args], env=self.desktop.env, check=True,
+                       stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=harness.COMMAND_TIMEOUT)
+
+
+class LoopbackTest(CheckTestCase):
+    def test_lag_agrees_with_the_sink_recording(self):
+        workdir = self.desktop.workdir("loopback")
+        sounds = bench.SoundFiles(workdir)
+        recorder = bench.SinkRecorder(self.desktop.env)
+        try:
+            time.sleep(0.3)
+            code, log = self.run_check(workdir, "--sound", "--repeats", self.options.repeats,
+                                       "--out", "run")
+            recorder.wait_samples(len(recorder.samples) + bench.RATE // 10, 10)
+        finally:
+            recorder.close()
+        print(log, file=sys.stderr)
+        self.assertEqual(code, 0, log)
+        with open(os.path.join(workdir, "run", "onsets.csv"), newline="") as f:
+            rows = list(csv.DictReader(f))
+        self.assertEqual(len(rows), 8 * int(self.options.repeats))
+        for name in ("report.txt", "onsets.svg"):
+            self.assertTrue(os.path.getsize(os.path.join(workdir, "run", name)) > 0, name)
+
+        # Every sound on the sink, placed on the host clock (ms).
+        starts = []
+        for crossing in list(recorder.crossings):
+            score, sound, start = sounds.place(recorder.samples, crossing)
+            starts.append((recorder.sample_time_ns(start)[0] / 1e6, sound, score))
+        check_lags, sink_lags = [], []
+        for row in rows:
+            onset = int(row["onset_tick"])
+            heard = [s for s in starts if onset - 5 <= s[0] <= onset + 500]
+            self.assertTrue(heard, f"play {row['order']} ({row['file']}) not on the sink")
+            start_ms, sound, score = heard[0]
+            self.assertEqual(f"{sound}.wav", row["file"])
+            self.assertNotEqual(row["lag_ms"], "", f"play {row['order']} not found by kelora-check")
+            check_lags.append(float(row["lag_ms"]))
+            sink_lags.append(start_ms - onset)
+        with open(os.path.join(workdir, "run", "compare.txt"), "w") as f:
+            for row, a, b in zip(rows, check_lags, sink_lags):
+                f.write(f"{row['order']} {row['file']} {row['onset_tick']} {a:.3f} {b:.3f} {a - b:+.3f}\n")
+        check_mean, sink_mean = statistics.fmean(check_lags), statistics.fmean(sink_lags)
+        check_sd, sink_sd = statistics.stdev(check_lags), statistics.stdev(sink_lags)
+        differences = [a - b for a, b in zip(check_lags, sink_lags)]
+        print(f"test_check: {len(rows)} plays; kelora-check lag mean {check_mean:.2f} SD "
+              f"{check_sd:.2f} ms; parec on the sink mean {sink_mean:.2f} SD {sink_sd:.2f} ms; "
+              f"per-play difference mean {statistics.fmean(differences):+.2f} SD "
+              f"{statistics.stdev(differences):.2f} ms", file=sys.stderr)
+        # Play by play the two must move together; their spreads agree.
+        self.assertLessEqual(statistics.stdev(differences), SD_TOLERANCE_MS)
+        self.assertLessEqual(abs(check_sd - sink_sd), SD_TOLERANCE_MS)
+        # The mean: Wine's audio driver stamps a capture packet at the timer
+        # tick that hands it on, 0 to one packet after its last frame, at a
+        # phase that stays put for the run and that no stamp shows; so
+        # kelora-check may come out later than the sink by up to one packet
+        # (its report says so), and never earlier.
+        with open(os.path.join(workdir, "run", "report.txt"), encoding="utf-8-sig") as f:
+            packet_ms = float(re.search(r"packets of about ([\d.]+) ms", f.read()).group(1))
+        self.assertGreaterEqual(check_mean - sink_mean, -MEAN_TOLERANCE_MS)
+        self.assertLessEqual(check_mean - sink_mean, packet_ms + MEAN_TOLERANCE_MS)
+
+
+class SilentInputTest(CheckTestCase):
+    def test_silent_input_is_no_signal(self):
+        self.pactl("load-module", "module-null-sink", "sink_name=kelora_silent")
+        self.pactl("set-default-sink", "kelora_null")
+        self.pactl("set-default-source", "kelora_silent.monitor")
+        workdir = self.desktop.workdir("silent")
+        code, log = self.run_check(workdir, "--sound", "--repeats", "1", "--out", "run")
+        self.assertEqual(code, 1, log)
+        self.assertIn(NO_SIGNAL, log.splitlines())
+
+
+def spoil(path, how):
+    """Rewrites a demo sound file: longer, quieter, late or clipped."""
+    with wave.open(path, "rb") as w:
+        params = w.getparams()
+        samples = list(memoryview(w.readframes(w.getnframes())).cast("h"))
+    rate = params.framerate
+    if how == "longer":
+        samples += [0] * (rate * 140 // 1000)
+    elif how == "quieter":
+        samples = [s // 2 for s in samples]
+    elif how == "late":
+        samples = ([0] * (rate * 25 // 1000) + samples)[:len(samples)]
+    elif how == "clipped":
+        peak = max(range(len(samples)), key=lambda i: abs(samples[i]))
+        for i in range(peak, peak + 30):
+            samples[i] = 32767
+    with wave.open(path, "wb") as w:
+        w.setparams(params)
+        w.writeframes(b"".join(s.to_bytes(2, "little", signed=True) for s in samples))
+
+
+class StimuliTest(CheckTestCase):
+    def warnings(self, log):
+        return [line for line in log.splitlines() if line.startswith("warning:")]
+
+    def test_demo_sounds_give_no_warning(self):
+        workdir = self.desktop.workdir("stimuli-demo")
+        code, log = self.run_check(workdir, "--stimuli", "--out", "run")
+        self.assertEqual(code, 0, log)
+        self.assertEqual(self.warnings(log), [])
+        with open(os.path.join(workdir, "run", "report.txt"), "rb") as f:
+            report = f.read()
+        self.assertTrue(report.startswith(b"\xef\xbb\xbf"))
+        self.assertIn(b"8.wav  1 ch, 44100 Hz, 16-bit", report)
+        self.assertNotIn(b"\n", report.replace(b"\r\n", b""))
+
+    def test_each_spoiled_file_is_singled_out(self):
+        workdir = self.desktop.workdir("stimuli-spoiled")
+        spoiled = {"2.wav": ("longer", r"lasts 960 ms, 140 ms longer than the median"),
+                   "4.wav": ("quieter", r"RMS level -[\d.]+ dBFS, [5-7]\.\d dB below the median"),
+                   "5.wav": ("late", r"2\d\.\d ms of leading silence"),
+                   "7.wav": ("clipped", r"30 clipped samples")}
+        for name, (how, _) in spoiled.items():
+            spoil(os.path.join(workdir, name), how)
+        code, log = self.run_check(workdir, "--stimuli", "--out", "run")
+        self.assertEqual(code, 0, log)
+        warnings = self.warnings(log)
+        self.assertEqual(sorted({w.split(":")[1].strip() for w in warnings}), sorted(spoiled),
+                         log)
+        for name, (how, pattern) in spoiled.items():
+            mine = [w for w in warnings if w.startswith(f"warning: {name}:")]
+            self.assertTrue(any(re.search(pattern, w) for w in mine), (how, mine))
+
+    def test_missing_stimulus_and_bad_arguments(self):
+        workdir = self.desktop.workdir("stimuli-missing")
+        os.remove(os.path.join(workdir, "6.wav"))
+        code, log = self.run_check(workdir, "--stimuli", "--out", "run")
+        self.assertEqual(code, 1, log)
+        self.assertIn("kelora-check: stimuli: 6.wav is missing from the working folder",
+                      log.splitlines())
+        before = harness.snapshot(workdir)
+        code, log = self.run_check(workdir, "--repeats", "0")
+        self.assertEqual(code, 2, log)
+        self.assertIn('kelora-check: --repeats takes a whole number from 1 to 1000, not "0"', log)
+        self.assertEqual(harness.snapshot(workdir), before)
+
+
+def main():
+    harness.run_test_module(OPTIONS, arguments=ARGUMENTS, paths=("exe",))
+
+
+if __name__ == "__main__":
+    main()
