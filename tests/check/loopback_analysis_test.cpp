@@ -1,7 +1,7 @@
 // loopback_analysis_test.cpp - a whole loopback run made up: sounds put
 // into a 48 kHz recording at known lags after their onset ticks, packets
 // stamped late as Wine stamps them, one play never heard, one clipped, one
-// held back by an underrun halfway.
+// held back by an underrun, one broken off.
 #include "loopback_analysis.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,11 @@ struct MadeRun {
 };
 
 // Play `held_play` meets an output underrun: 80 ms into the sound its
-// rest comes 15 ms late.
-MadeRun MakeRun(int plays, int silent_play, int clipped_play, int held_play) {
+// rest comes 100 ms late, which leaves too little of the
+// first 400 ms in place to match.
+// Play `cut_play` breaks off after 70 ms: its opening alone is there.
+MadeRun MakeRun(int plays, int silent_play, int clipped_play, int held_play,
+                int cut_play) {
   MadeRun run;
   std::vector<std::vector<float>> sounds;
   for (int f = 1; f <= 8; ++f) {
@@ -59,8 +62,9 @@ MadeRun MakeRun(int plays, int silent_play, int clipped_play, int held_play) {
     std::vector<float> sound = run.sounds[file - 1];
     if (i == held_play) {
       sound.insert(sound.begin() + static_cast<std::ptrdiff_t>(0.080 * kRate),
-                   static_cast<std::size_t>(0.015 * kRate), 0.0f);
+                   static_cast<std::size_t>(0.100 * kRate), 0.0f);
     }
+    if (i == cut_play) sound.resize(static_cast<std::size_t>(0.070 * kRate));
     for (std::size_t k = 0; k < sound.size(); ++k) {
       run.recording[at + k] = std::clamp(gain * sound[k], -1.0f, 1.0f);
     }
@@ -71,7 +75,7 @@ MadeRun MakeRun(int plays, int silent_play, int clipped_play, int held_play) {
 }
 
 TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
-  const MadeRun run = MakeRun(16, 5, 9, 12);
+  const MadeRun run = MakeRun(16, 5, 9, 12, 14);
   CaptureClock clock(kRate, StampMeaning::AfterLastFrame);
   std::mt19937 random(3);
   std::uniform_real_distribution<double> late(0.0, 0.006);

@@ -14,18 +14,17 @@ constexpr double kAfterReturnS = 0.250;
 constexpr double kReferenceS = 0.400;
 constexpr double kStartS = 0.060;
 constexpr double kStartRegionS = 0.020;
+constexpr double kSureStartScore = 0.8;
 
-// The sound's start: where the reference's first kStartS first fit, over
-// the whole stretch searched; the coarse match when that finds nothing.
-SoundMatch PlaceStart(std::span<const float> window, const Reference& reference,
-                      const SoundMatch& coarse) {
+// Where the reference's first kStartS first fit in the window.
+SoundMatch FindStart(std::span<const float> window,
+                     const Reference& reference) {
   const auto length =
       std::min(reference.samples.size(),
                static_cast<std::size_t>(kStartS * reference.rate));
-  const SoundMatch start = FindFirstSound(
-      window, std::span<const float>(reference.samples).first(length),
-      kStartRegionS * reference.rate);
-  return start.score >= kMinMatchScore ? start : coarse;
+  return FindFirstSound(window,
+                        std::span<const float>(reference.samples).first(length),
+                        kStartRegionS * reference.rate);
 }
 
 }  // namespace
@@ -64,21 +63,24 @@ std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
     if (last > first) {
       const std::span<const float> window =
           recording.subspan(first, last - first);
+      // The file is there when its first 400 ms match, or when its opening
+      // matches closely (the rest broken by an output underrun, say).
       const SoundMatch coarse = FindSound(window, reference.samples);
-      const SoundMatch match = coarse.score >= kMinMatchScore
-                                   ? PlaceStart(window, reference, coarse)
-                                   : coarse;
+      const SoundMatch match = FindStart(window, reference);
+      const bool found =
+          match.score >= kMinMatchScore &&
+          (coarse.score >= kMinMatchScore || match.score >= kSureStartScore);
       result.score = match.score;
       // The input's level: under the sound where it was found, else over
       // the whole stretch searched.
       result.peak = PeakOf(window);
-      if (match.score >= kMinMatchScore) {
-        const auto at = static_cast<std::size_t>(coarse.position);
+      if (found) {
+        const auto at = static_cast<std::size_t>(match.position);
         result.peak = PeakOf(window.subspan(
             at, std::min(reference.samples.size(), window.size() - at)));
       }
       result.clipped = result.peak >= kInputClipLevel;
-      if (match.score >= kMinMatchScore) {
+      if (found) {
         const SampleTime start =
             clock.Place(static_cast<double>(first) + match.position);
         result.found = true;
