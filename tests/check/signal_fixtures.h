@@ -37,6 +37,7 @@ inline std::vector<float> ToneSequence(double rate, std::vector<double> hz,
 
 inline void AddNoise(std::vector<float>& signal, double level,
                      std::uint32_t seed = 1) {
+  if (level <= 0) return;  // a normal distribution needs a positive SD
   std::mt19937 random(seed);
   std::normal_distribution<double> noise(0.0, level);
   for (float& x : signal) x = static_cast<float>(x + noise(random));
