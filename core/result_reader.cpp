@@ -27,7 +27,9 @@ std::vector<Line> SplitLines(std::string_view bytes) {
     Line line;
     line.number = lines.size() + 1;
     if (lf == std::string_view::npos) {
+      // A write cut off between the CR and the LF leaves the CR alone.
       line.text = bytes.substr(start);
+      if (line.text.ends_with('\r')) line.text.remove_suffix(1);
       start = bytes.size();
     } else {
       std::size_t end = lf;
@@ -89,6 +91,48 @@ char LowerCase(char side_letter) {
                            : side_letter;
 }
 
+// Whether c fits the pattern character p: "9" stands for a digit, "#" for
+// a digit or a blank, "D" for a stimulus or sound digit 1 to 8, "S" for a
+// side letter, "C" for the correct mark, "M" for the test-item mark or a
+// blank; every other character for itself.
+bool Fits(char c, char p) {
+  const bool digit = c >= '0' && c <= '9';
+  switch (p) {
+    case '9':
+      return digit;
+    case '#':
+      return digit || c == ' ';
+    case 'D':
+      return c >= '1' && c <= '8';
+    case 'S':
+      return c == SideLetter(Side::Left) || c == SideLetter(Side::Right);
+    case 'C':
+      return c == rf::kCorrectMark || c == rf::kWrongMark;
+    case 'M':
+      return c == rf::kTestItemMark || c == rf::kTrainedItemMark;
+    default:
+      return c == p;
+  }
+}
+
+// Whether text is the beginning, shorter than the whole, of a line laid out
+// as pattern.
+bool BeginsLike(std::string_view text, std::string_view pattern) {
+  return text.size() < pattern.size() &&
+         std::equal(text.begin(), text.end(), pattern.begin(), Fits);
+}
+
+constexpr std::string_view kDateLinePattern = "9999.99.99";
+constexpr std::string_view kTimeLinePattern = "Time: 99:99:99";
+constexpr std::string_view kPairLinePattern = "D,D";
+constexpr std::string_view kTrialLinePattern = "Trial#### D,S S C M #####";
+static_assert(kDateLinePattern.size() == rf::kDateLineSize);
+static_assert(kTimeLinePattern.size() == rf::kTimeLineSize);
+static_assert(kPairLinePattern.size() ==
+              rf::kPairLineSize - rf::kLineEnd.size());
+static_assert(kTrialLinePattern.size() ==
+              rf::kTrialLineSize - rf::kLineEnd.size());
+
 // Reads the lines of one examination after its title line. Each Take
 // returns an error message when the line breaks the format.
 class ExaminationReader {
@@ -100,15 +144,7 @@ class ExaminationReader {
   enum class Ending { LineEnd, EndOfFile, NextHeader };
 
   std::optional<std::string> Take(const Line& line, Ending ending) {
-    const bool open = ending != Ending::LineEnd;
-    // Only a trial opening is ever left without its line end.
-    if (open && (expect_ != Expect::Phase || exam_.phases_started == 0 ||
-                 !line.text.starts_with(rf::kTrialLabel) ||
-                 line.text.size() != rf::kTrialOpeningSize)) {
-      return ending == Ending::EndOfFile
-                 ? "the last line is cut off: it has no line end"
-                 : "expected an empty line before the next examination header";
-    }
+    if (ending != Ending::LineEnd) return TakeUnfinished(line, ending);
     switch (expect_) {
       case Expect::Participant:
         if (!line.text.starts_with(rf::kSubjectIdLabel)) {
@@ -143,7 +179,7 @@ class ExaminationReader {
       case Expect::Pair:
         return TakePairLine(line.text);
       case Expect::Phase:
-        return TakePhaseLine(line, open);
+        return TakePhaseLine(line, false);
       case Expect::Nothing:
         break;
     }
@@ -151,6 +187,22 @@ class ExaminationReader {
   }
 
   const std::vector<ReadError>& warnings() const { return warnings_; }
+
+  // A trial opening without its response record, as Esc or a closed window
+  // leave it: the examination's last trial, awaiting its answer.
+  bool IsTrialOpening(const Line& line) const {
+    return expect_ == Expect::Phase && exam_.phases_started > 0 &&
+           line.text.size() == rf::kTrialOpeningSize &&
+           line.text.starts_with(rf::kTrialLabel);
+  }
+  std::optional<std::string> TakeOpenTrial(const Line& line) {
+    return TakePhaseLine(line, true);
+  }
+
+  // Where the examination was cut off: its last line, when it was left out
+  // because it was incomplete, or kept because only its line end was missing.
+  std::size_t cut_line() const { return cut_line_; }
+  bool cut_line_kept() const { return cut_line_kept_; }
 
  private:
   enum class Expect {
@@ -239,6 +291,67 @@ class ExaminationReader {
       expect_ = Expect::Phase;
     }
     return std::nullopt;
+  }
+
+  // The examination's last line when nothing ends it but the end of the
+  // file or the CR LF that begins the next examination header: a trial
+  // opening, or the last piece the program wrote before it stopped.
+  std::optional<std::string> TakeUnfinished(const Line& line, Ending ending) {
+    if (IsTrialOpening(line)) return TakeOpenTrial(line);
+    // A lone CR: nothing of a line of this examination is there.
+    if (line.text.empty()) return "a lone CR where a line belongs";
+    // A line of fixed width can be whole but for its line end.
+    std::optional<std::string> whole_error =
+        "a line after the 48th answer of the test phase";
+    if (expect_ != Expect::Participant && expect_ != Expect::Experimenter &&
+        expect_ != Expect::Nothing) {
+      whole_error = Take(line, Ending::LineEnd);
+    }
+    if (!whole_error || CouldBeCutOff(line.text)) {
+      exam_.cut = true;
+      cut_line_ = line.number;
+      cut_line_kept_ = !whole_error;
+      return std::nullopt;
+    }
+    if (expect_ == Expect::Nothing) return whole_error;
+    return ending == Ending::EndOfFile
+               ? "the last line has no line end, and it does not begin like "
+                 "a line that belongs here"
+               : "expected an empty line before the next examination header";
+  }
+
+  // Whether text is the beginning of a line that the program could have
+  // been writing at this point when it stopped.
+  bool CouldBeCutOff(std::string_view text) const {
+    if (text.empty()) return false;  // nothing of a line is there
+    auto label_and_name = [text](std::string_view label) {
+      return label.starts_with(text) || text.starts_with(label);
+    };
+    const std::uint32_t started = exam_.phases_started;
+    switch (expect_) {
+      case Expect::Participant:
+        return label_and_name(rf::kSubjectIdLabel);
+      case Expect::Experimenter:
+        return label_and_name(rf::kExperimenterLabel);
+      case Expect::Date:
+        return BeginsLike(text, kDateLinePattern);
+      case Expect::Time:
+        return BeginsLike(text, kTimeLinePattern);
+      case Expect::Pair:
+        return BeginsLike(text, kPairLinePattern);
+      case Expect::Phase: {
+        const bool phase_may_end = started == 0 || CriterionMet();
+        const bool phase_goes_on =
+            started > 0 && (started == kPhaseCount || !CriterionMet());
+        return (started < kPhaseCount && phase_may_end &&
+                text.size() < HeaderWithoutLineEnd(started).size() &&
+                HeaderWithoutLineEnd(started).starts_with(text)) ||
+               (phase_goes_on && BeginsLike(text, kTrialLinePattern));
+      }
+      case Expect::Nothing:
+        break;
+    }
+    return false;
   }
 
   bool CriterionMet() const {
@@ -395,7 +508,30 @@ class ExaminationReader {
   std::uint32_t consecutive_correct_ = 0;
   bool extra_line_ends_ = false;
   std::vector<ReadError> warnings_;
+  std::size_t cut_line_ = 0;
+  bool cut_line_kept_ = false;
 };
+
+// Whether lines [first, end) are what the program leaves after an
+// examination when it stops at the start of the next examination header,
+// whose first piece begins with CR LF and the title: that CR LF as an empty
+// line (or closing a trial left open), and a beginning of the title without
+// a line end. More empty lines are taken too, as an editor may add them.
+// after_opening: lines[first - 1] is a trial opening that the CR LF closed.
+bool IsHeaderStart(const std::vector<Line>& lines, std::size_t first,
+                   std::size_t end, bool last_open, bool after_opening) {
+  for (std::size_t k = first; k < end; ++k) {
+    const std::string_view text = lines[k].text;
+    if (!(last_open && k + 1 == end)) {
+      if (!text.empty()) return false;
+    } else if (text.size() >= rf::kTitle.size() ||
+               !rf::kTitle.starts_with(text) ||
+               (k == first && !after_opening && !text.empty())) {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -431,35 +567,61 @@ ReadResult ReadResultFile(std::string_view bytes) {
       last_open = !lines[end - 1].text.empty();
       if (!last_open) --end;
     }
+    const std::string name = "examination " + std::to_string(exam.index);
     std::optional<ReadError> error;
-    if (end - 1 == titles[e] && last_open) {
-      error = ReadError{lines[end - 1].number,
-                        "expected an empty line before the next examination "
-                        "header"};
-    }
+    std::optional<ReadError> header_start;
     ExaminationReader reader(exam);
     using Ending = ExaminationReader::Ending;
     const Ending last_ending = !last_open              ? Ending::LineEnd
                                : e + 1 < titles.size() ? Ending::NextHeader
                                                        : Ending::EndOfFile;
+    if (end - 1 == titles[e] && last_open) {
+      // The title line itself is the one cut off.
+      exam.cut = true;
+    }
     for (std::size_t k = titles[e] + 1; k < end && !error; ++k) {
       const Ending ending = k + 1 == end ? last_ending : Ending::LineEnd;
-      if (std::optional<std::string> message = reader.Take(lines[k], ending)) {
-        error = ReadError{lines[k].number, std::move(*message)};
+      std::optional<std::string> message = reader.Take(lines[k], ending);
+      if (!message) continue;
+      const bool after_opening = reader.IsTrialOpening(lines[k]);
+      if (IsHeaderStart(lines, k + (after_opening ? 1 : 0), end, last_open,
+                        after_opening) &&
+          !(after_opening && reader.TakeOpenTrial(lines[k]))) {
+        const std::size_t title_start =
+            last_open && !lines[end - 1].text.empty() ? 1 : 0;
+        const bool one_empty_line = end - k == 1 + title_start;
+        header_start =
+            ReadError{lines[k].number,
+                      after_opening || one_empty_line
+                          ? name +
+                                ": followed by the start of another "
+                                "examination header, cut off; left out"
+                          : name + ": followed by empty lines; left out"};
+        break;
       }
+      error = ReadError{lines[k].number, std::move(*message)};
     }
     if (error) {
-      error->message = "examination " + std::to_string(exam.index) +
-                       " skipped: " + error->message;
+      error->message = name + " skipped: " + error->message;
       result.errors.push_back(std::move(*error));
-    } else {
-      for (ReadError warning : reader.warnings()) {
-        warning.message = "examination " + std::to_string(exam.index) + ": " +
-                          warning.message;
-        result.warnings.push_back(std::move(warning));
-      }
-      result.examinations.push_back(std::move(exam));
+      continue;
     }
+    for (ReadError warning : reader.warnings()) {
+      warning.message = name + ": " + warning.message;
+      result.warnings.push_back(std::move(warning));
+    }
+    if (exam.cut) {
+      // No cut line read: the title line is the one without its line end.
+      const bool title_cut = reader.cut_line() == 0;
+      result.warnings.push_back(
+          {title_cut ? exam.first_line : reader.cut_line(),
+           name + ": cut off: its last line has no line end" +
+               (title_cut || reader.cut_line_kept()
+                    ? std::string(", but the rest of it is there")
+                    : std::string("; that line is left out"))});
+    }
+    if (header_start) result.warnings.push_back(std::move(*header_start));
+    result.examinations.push_back(std::move(exam));
   }
   return result;
 }

@@ -61,6 +61,11 @@ struct Examination {
   std::vector<TrialRecord> trials;        // answered trials, in file order
   std::optional<OpenTrial> open_trial;
   bool completed = false;  // the 48th answer of the test phase is there
+  // The examination's last line has no line end and is no trial opening:
+  // the program stopped in the middle of a write (a crash, a power cut, a
+  // full disk). That line is left out unless it is whole but for its line
+  // end; everything before it is kept, as for an early end.
+  bool cut = false;
 };
 
 struct ReadError {
@@ -77,14 +82,18 @@ struct ReadResult {
   std::vector<Examination> examinations;
   // One per skipped examination (or the one reason it is no result file).
   std::vector<ReadError> errors;
-  // Lines out of shape that were read past without losing anything, each
-  // with its examination: the message begins "examination N: ".
+  // Lines out of shape that were read past, or left out of examinations
+  // that were kept, each with its examination (the message begins
+  // "examination N: "): empty lines before the date line, a cut-off last
+  // line, and the start of a next examination header where the program
+  // stopped writing it.
   std::vector<ReadError> warnings;
 };
 
 // Reads a result file's bytes. An examination with a line that breaks the
 // format or the protocol is skipped with one error, and reading goes on at
-// the next examination header. Lines end with CR LF; a bare LF is taken as
+// the next examination header. An examination cut off in the middle of a
+// line is kept with a warning. Lines end with CR LF; a bare LF is taken as
 // well, for a file that has been through an editor. Empty lines between the
 // experimenter's line and the date line (left by an aa.cfg that ended with a
 // line break) are read past with one warning.

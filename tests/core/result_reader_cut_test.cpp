@@ -2,7 +2,8 @@
 // a crash, a full disk or a broken copy may leave it. Whatever the cut, the
 // reader keeps exactly the trials whose lines are whole, or it leaves the
 // examination out with one error at the cut line; it never takes a partial
-// line as a trial, and never reads past the bytes it is given.
+// line as a trial (one that lacks no more than its line end is whole), and
+// never reads past the bytes it is given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,9 @@ TEST(ResultReaderCut, AtEveryByteOfACompleteFile) {
     const bool between_lines =
         cut == 0 || (whole_lines > 0 && line_ends[whole_lines - 1] == cut);
     const std::size_t cut_line = between_lines ? 0 : whole_lines + 1;
+    // The cut line's text is all there when the cut took its CR LF alone.
+    const bool cut_text_whole =
+        !between_lines && cut + 2 >= line_ends[whole_lines];
 
     ASSERT_LE(read.errors.size(), 1u);
     ASSERT_LE(read.examinations.size(), 1u);
@@ -96,8 +100,10 @@ TEST(ResultReaderCut, AtEveryByteOfACompleteFile) {
     EXPECT_EQ(exam.first_line, full.first_line);
     // Exactly the trials whose lines are whole, as the whole file has them.
     const std::size_t expected_trials = static_cast<std::size_t>(std::count_if(
-        full.trials.begin(), full.trials.end(),
-        [&](const TrialRecord& t) { return t.line <= whole_lines; }));
+        full.trials.begin(), full.trials.end(), [&](const TrialRecord& t) {
+          return t.line <= whole_lines ||
+                 (t.line == cut_line && cut_text_whole);
+        }));
     ASSERT_EQ(exam.trials.size(), expected_trials);
     for (std::size_t k = 0; k < expected_trials; ++k) {
       EXPECT_TRUE(SameTrial(exam.trials[k], full.trials[k])) << "trial " << k;

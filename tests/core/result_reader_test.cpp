@@ -363,8 +363,9 @@ const CorruptCase kCorruptCases[] = {
     {"phase 3 after phase 1", 17, "----- PHASE 3 -----", false, 17,
      "expected a trial line of phase 1 or \"----- PHASE 2 -----\""},
     {"stray text", 19, "hello", false, 19, "expected a trial line of phase 2"},
-    // The next examination's CR LF ends the open line 22.
-    {"open line not a trial opening", 22, "Trial   5 1,r r", false, 22,
+    // The next examination's CR LF ends the open line 22: what is there
+    // must be the beginning of a line that could come next.
+    {"open line not a trial line", 22, "Trial   5 9,r r", false, 22,
      "empty line before the next examination header"},
     {"open line of a phase header", 22, "----- PHASE 3", false, 22,
      "empty line before the next"},
@@ -409,14 +410,11 @@ TEST(ResultReader, CompleteExaminationTakesNothingMore) {
   const Case cases[] = {
       {"a 49th test answer", complete + "Trial  49 1,r r 1    1532\r\n", 132,
        "after the 48th answer"},
-      // The next header must begin with its own empty line.
-      {"next header without its empty line",
-       complete + ReadGolden("complete_seed1234.txt").substr(2), 131,
-       "empty line before the next examination header"},
-      {"line after the last one cut off", complete + "Tri", 132,
-       "the last line is cut off"},
-      {"open line longer than an opening",
-       ReadGolden("early_end_seed1.txt") + "r", 22, "the last line is cut off"},
+      {"a 49th test answer cut off", complete + "Trial  49 1,r", 132,
+       "after the 48th answer"},
+      {"text without the empty line of a header", complete + "Kelora", 132,
+       "after the 48th answer"},
+      {"a blank line", complete + " \r\n", 132, "after the 48th answer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -425,6 +423,83 @@ TEST(ResultReader, CompleteExaminationTakesNothingMore) {
     EXPECT_EQ(read.errors[0].line, c.error_line);
     EXPECT_NE(read.errors[0].message.find(c.message_part), std::string::npos)
         << read.errors[0].message;
+  }
+}
+
+// The trials of two readings of the same lines agree, field for field.
+void ExpectSameTrials(const std::vector<TrialRecord>& got,
+                      const std::vector<TrialRecord>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(got[k].line, want[k].line);
+    EXPECT_EQ(got[k].phase, want[k].phase);
+    EXPECT_EQ(got[k].trial, want[k].trial);
+    EXPECT_EQ(got[k].stimulus, want[k].stimulus);
+    EXPECT_EQ(got[k].chosen, want[k].chosen);
+    EXPECT_EQ(got[k].correct, want[k].correct);
+    EXPECT_EQ(got[k].reaction_time_ms, want[k].reaction_time_ms);
+  }
+}
+
+// The program or the machine can stop after any byte of a write. Every such
+// file reads without an error: each examination keeps every trial line that
+// is wholly there (its line end may be missing), and the last one is cut
+// off unless the file ends at a line end or in a trial opening.
+TEST(ResultReader, CutAfterEveryByte) {
+  const std::string early = ReadGolden("early_end_seed1.txt");
+  const std::string complete = ReadGolden("complete_seed1234.txt");
+  const std::size_t title_end = 2 + std::string("Kelora - Acq. Equiv.").size();
+  for (const std::string& whole : {early + complete, complete + early}) {
+    const ReadResult reference = ReadResultFile(whole);
+    ASSERT_EQ(reference.examinations.size(), 2u);
+    const std::size_t second = whole.find("\r\nKelora", 2);
+    for (std::size_t size = title_end; size <= whole.size(); ++size) {
+      const std::string bytes = whole.substr(0, size);
+      SCOPED_TRACE(size);
+      const ReadResult read = ReadResultFile(bytes);
+      ASSERT_TRUE(read.errors.empty()) << read.errors[0].message;
+      const bool in_second = size >= second + title_end;
+      ASSERT_EQ(read.examinations.size(), in_second ? 2u : 1u);
+      const Examination& exam = read.examinations.back();
+      const Examination& whole_exam = reference.examinations[in_second];
+      // The lines wholly there: every line ended by CR LF, and the last one
+      // if it has all of its text.
+      std::size_t lines = std::count(bytes.begin(), bytes.end(), '\n');
+      const std::size_t line_start = bytes.rfind('\n') + 1;
+      std::string last_line = bytes.substr(line_start);
+      if (!last_line.empty() && last_line.back() == '\r') last_line.pop_back();
+      std::vector<TrialRecord> want;
+      for (const TrialRecord& t : whole_exam.trials) {
+        const bool whole_line =
+            t.line <= lines || (t.line == lines + 1 && last_line.size() == 25);
+        if (whole_line) want.push_back(t);
+      }
+      ExpectSameTrials(exam.trials, want);
+      EXPECT_EQ(exam.completed, want.size() == whole_exam.trials.size() &&
+                                    whole_exam.completed);
+      const bool opening = last_line.size() == 14 && exam.phases_started > 0 &&
+                           last_line.starts_with("Trial");
+      if (size <= second || in_second) {
+        EXPECT_EQ(exam.cut, !last_line.empty() && !opening);
+        EXPECT_EQ(exam.open_trial.has_value(), opening);
+        EXPECT_EQ(read.warnings.size(), exam.cut ? 1u : 0u);
+      } else {
+        // In the first piece of the next header: the first examination is
+        // whole, and the rest is left out with a warning, unless it is a
+        // lone CR after a trial opening.
+        EXPECT_FALSE(exam.cut);
+        EXPECT_EQ(exam.open_trial.has_value(),
+                  whole_exam.open_trial.has_value());
+        const bool lone_cr_after_opening =
+            size == second + 1 && whole_exam.open_trial.has_value();
+        EXPECT_EQ(read.warnings.size(), lone_cr_after_opening ? 0u : 1u);
+      }
+      for (const ReadError& warning : read.warnings) {
+        EXPECT_EQ(warning.message.find('\n'), std::string::npos);
+        EXPECT_LE(warning.line, lines + 1);
+      }
+    }
   }
 }
 

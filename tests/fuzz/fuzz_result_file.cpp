@@ -36,10 +36,10 @@ std::size_t TitleCount(std::string_view bytes) {
     std::size_t end = bytes.find('\n', start);
     const std::size_t next =
         end == std::string_view::npos ? bytes.size() : end + 1;
-    if (end == std::string_view::npos)
-      end = bytes.size();
-    else if (end > start && bytes[end - 1] == '\r')
-      --end;
+    if (end == std::string_view::npos) end = bytes.size();
+    // A CR before the line's LF, or before the end of the file where a
+    // write was cut between the two, is no part of the line.
+    if (end > start && bytes[end - 1] == '\r') --end;
     if (bytes.substr(start, end - start) == result_format::kTitle) ++count;
     start = next;
   }
