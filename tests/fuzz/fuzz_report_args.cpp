@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_system.h"
 #include "fuzz_check.h"
 #include "inputs.h"
 #include "report.h"
@@ -17,27 +18,27 @@
 namespace kelora::fuzz {
 namespace {
 
-char Fold(char c, bool ignore_case) {
-  return ignore_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
-                                             : c;
-}
-
 // "*" any run, "?" any one character: the table of which pattern prefixes
-// match which name prefixes.
-bool ReferenceMatch(std::string_view pattern, std::string_view name,
+// match which name prefixes, over the characters of the names as the file
+// system takes them, with its rule for case.
+bool ReferenceMatch(std::string_view pattern_bytes, std::string_view name_bytes,
                     bool ignore_case) {
+  using kelora::report::NameCharacters;
+  using kelora::report::SameLetterIgnoringCase;
+  const std::u32string pattern = NameCharacters(pattern_bytes);
+  const std::u32string name = NameCharacters(name_bytes);
   std::vector<bool> row(name.size() + 1, false);  // pattern prefix p
   row[0] = true;
-  for (char p : pattern) {
+  for (char32_t p : pattern) {
     std::vector<bool> next(name.size() + 1, false);
-    next[0] = p == '*' && row[0];
+    next[0] = p == U'*' && row[0];
     for (std::size_t n = 1; n <= name.size(); ++n) {
-      if (p == '*') {
+      if (p == U'*') {
         next[n] = row[n] || next[n - 1];
       } else {
-        next[n] = row[n - 1] &&
-                  (p == '?' ||
-                   Fold(p, ignore_case) == Fold(name[n - 1], ignore_case));
+        const char32_t c = name[n - 1];
+        next[n] = row[n - 1] && (p == U'?' || p == c ||
+                                 (ignore_case && SameLetterIgnoringCase(p, c)));
       }
     }
     row = std::move(next);

@@ -7,10 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "cp1250.h"
 #include "file_system.h"
+#include "test_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace kelora::report {
 namespace {
+
+using testing::Native;
+
+// Whether the system's file names take the code page 1250 letters.
+bool NamesInCp1250() {
+  const std::string name = Native("\xF5\xD5");  // "ő" and "Ő"
+  return PathText(name) == Cp1250ToUtf8("\xF5\xD5");
+}
 
 struct WildcardCase {
   const char* pattern;
@@ -47,6 +61,36 @@ TEST(MatchesWildcard, StarsQuestionMarksAndCase) {
   }
 }
 
+// Letters beyond ASCII, written in code page 1250 and matched as the
+// platform's names: "?" and each step of "*" take one whole letter, and
+// case is ignored for them too.
+TEST(MatchesWildcard, HungarianLetters) {
+  if (!NamesInCp1250()) GTEST_SKIP() << "file names cannot hold \"\xC5\x91\"";
+  const WildcardCase cases[] = {
+      {"Kelora_K?r\xF6s", "Kelora_K\xF5r\xF6s", true, true},  // Kőrös
+      {"Kelora_K??r\xF6s", "Kelora_K\xF5r\xF6s", false, false},
+      {"Kelora_??", "Kelora_\xD5z", true, true},  // Őz
+      {"Kelora_?", "Kelora_\xD5z", false, false},
+      {"*\xF6s", "Kelora_K\xF5r\xF6s", true, true},
+      {"KELORA_K\xD5*", "Kelora_K\xF5r\xF6s", false, true},  // KELORA_KŐ*
+      {"kelora_k\xF5*", "KELORA_K\xD5R\xD6S", false, true},
+      {"*\xFB", "\xDB", false, true},  // ű and Ű
+      {"Kelora_\xE1"
+       "cs",
+       "Kelora_\xC1"
+       "CS",
+       false, true},                                       // ács and ÁCS
+      {"Kelora_K\xF5*", "Kelora_K\xF6les", false, false},  // ő is not ö
+  };
+  for (const WildcardCase& c : cases) {
+    const std::string pattern = Native(c.pattern);
+    const std::string name = Native(c.name);
+    SCOPED_TRACE(PathText(pattern) + " / " + PathText(name));
+    EXPECT_EQ(MatchesWildcard(pattern, name, false), c.matches);
+    EXPECT_EQ(MatchesWildcard(pattern, name, true), c.matches_ignoring_case);
+  }
+}
+
 const std::string kFolder = KELORA_REPORT_FIXTURES;
 
 std::string In(const std::string& name) { return JoinPath(kFolder, name); }
@@ -58,7 +102,9 @@ TEST(FindInputFiles, FolderGivesItsResultFilesSorted) {
   EXPECT_EQ(found.paths,
             (std::vector<std::string>{
                 In("Kelora_Kovacs"), In("Kelora_P101"), In("Kelora_P102"),
-                In("Kelora_P103"), In("Kelora_T03"), In("Kelora_notes.txt")}));
+                In("Kelora_P103"), In("Kelora_P104"), In("Kelora_P105"),
+                In("Kelora_P106"), In("Kelora_T03"), In("Kelora_notes.txt")}));
+  EXPECT_TRUE(found.repeats.empty());
 }
 
 TEST(FindInputFiles, FilesPatternsAndFailures) {
@@ -72,13 +118,18 @@ TEST(FindInputFiles, FilesPatternsAndFailures) {
   });
   EXPECT_EQ(found.paths,
             (std::vector<std::string>{In("Kelora_P101"), In("Kelora_P102"),
-                                      In("Kelora_P103"), In("Kelora_T03"),
-                                      In("README.md")}));
+                                      In("Kelora_P103"), In("Kelora_P104"),
+                                      In("Kelora_P105"), In("Kelora_P106"),
+                                      In("Kelora_T03"), In("README.md")}));
   EXPECT_EQ(found.errors,
             (std::vector<std::string>{
                 In("Kelora_X*") + ": no file matches",
                 In("missing") + ": no such file or folder",
                 kFolder + "*/x: wildcards only in the last part of a path"}));
+  EXPECT_EQ(
+      found.repeats,
+      (std::vector<std::string>{In("Kelora_P101") + ": the same file as " +
+                                In("Kelora_P101") + "; read once"}));
 }
 
 TEST(FindInputFiles, FolderWithoutResultFiles) {
@@ -90,6 +141,39 @@ TEST(FindInputFiles, FolderWithoutResultFiles) {
   ASSERT_EQ(found.errors.size(), 1u);
   EXPECT_EQ(found.errors[0],
             folder + ": no result files (Kelora_*) in this folder");
+}
+
+TEST(FindInputFiles, FolderEntriesThatCannotBeRead) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the links and the FIFO are made on POSIX systems";
+#else
+  namespace fs = std::filesystem;
+  const std::string folder = testing::Scratch("entries");
+  auto at = [&](const char* name) { return JoinPath(folder, name); };
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(at("Kelora_ok"), "", error)) << error;
+  fs::create_symlink("Kelora_loop", at("Kelora_loop"));
+  fs::create_symlink("missing", at("Kelora_dangling"));
+  ASSERT_EQ(mkfifo(at("Kelora_fifo").c_str(), 0600), 0);
+  fs::create_directory(at("Kelora_sub"));
+  fs::create_symlink("Kelora_sub", at("Kelora_sublink"));
+  const std::string cannot_follow =
+      ": a symbolic link that cannot be followed (it leads to nothing, or "
+      "round in a loop)";
+  const std::vector<std::string> errors = {
+      at("Kelora_dangling") + cannot_follow,
+      at("Kelora_fifo") + ": not a regular file",
+      at("Kelora_loop") + cannot_follow};
+  // Through the folder, each such entry is named, and the subfolders (also
+  // through a link) are passed over; given directly, the same lines.
+  const InputFiles found = FindInputFiles({folder});
+  EXPECT_EQ(found.paths, std::vector<std::string>{at("Kelora_ok")});
+  EXPECT_EQ(found.errors, errors);
+  const InputFiles direct = FindInputFiles(
+      {at("Kelora_dangling"), at("Kelora_fifo"), at("Kelora_loop")});
+  EXPECT_EQ(direct.errors, errors);
+  EXPECT_EQ(FindInputFiles({JoinPath(folder, "Kelora_*")}).errors, errors);
+#endif
 }
 
 }  // namespace

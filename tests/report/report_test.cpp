@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cp1250.h"
 #include "file_system.h"
+#include "inputs.h"
 #include "test_files.h"
 
 namespace kelora::report {
@@ -17,13 +20,17 @@ namespace {
 
 using testing::Fixture;
 using testing::Golden;
+using testing::InFolder;
+using testing::Native;
 using testing::ReadBytes;
 using testing::SameBytes;
+using testing::Scratch;
 
 // The fixture files in the order in which a folder gives them.
-const char* const kFixtures[] = {"Kelora_Kovacs", "Kelora_P101",
-                                 "Kelora_P102",   "Kelora_P103",
-                                 "Kelora_T03",    "Kelora_notes.txt"};
+const char* const kFixtures[] = {
+    "Kelora_Kovacs", "Kelora_P101", "Kelora_P102",
+    "Kelora_P103",   "Kelora_P104", "Kelora_P105",
+    "Kelora_P106",   "Kelora_T03",  "Kelora_notes.txt"};
 
 std::vector<SourceFile> FixtureFiles() {
   std::vector<SourceFile> files;
@@ -36,6 +43,16 @@ const std::vector<std::string> kMessages = {
     "target are not like 3,r",
     "Kelora_notes.txt:1: not a result file: it does not begin with an empty "
     "line and \"Kelora - Acq. Equiv.\"",
+};
+
+// The examinations are kept; what was left out of them is named.
+const std::vector<std::string> kWarnings = {
+    "Kelora_P104:131: warning: examination 1: followed by the start of "
+    "another examination header, cut off; left out",
+    "Kelora_P105:115: warning: examination 2: cut off: its last line has no "
+    "line end; that line is left out",
+    "Kelora_P106:80: warning: examination 1: cut off: its last line has no "
+    "line end; that line is left out",
 };
 
 struct TableCase {
@@ -56,6 +73,7 @@ TEST_P(ReportTables, MatchGolden) {
   EXPECT_TRUE(
       SameBytes(c.trials ? texts.trials : texts.summary, Golden(c.golden)));
   EXPECT_EQ(texts.messages, kMessages);
+  EXPECT_EQ(texts.warnings, kWarnings);
   EXPECT_TRUE(texts.plots.empty());
 }
 
@@ -72,10 +90,35 @@ TEST(ReportPlots, OnePerExaminationMatchingGolden) {
   EXPECT_EQ(names, (std::vector<std::string>{
                        "Kelora_Kovacs_exam1.svg", "Kelora_P101_exam1.svg",
                        "Kelora_P102_exam1.svg", "Kelora_P102_exam2.svg",
-                       "Kelora_P103_exam2.svg", "Kelora_T03_exam1.svg"}));
-  ASSERT_EQ(texts.plots.size(), 6u);
+                       "Kelora_P103_exam2.svg", "Kelora_P104_exam1.svg",
+                       "Kelora_P105_exam1.svg", "Kelora_P105_exam2.svg",
+                       "Kelora_P106_exam1.svg", "Kelora_P106_exam2.svg",
+                       "Kelora_T03_exam1.svg"}));
+  ASSERT_EQ(texts.plots.size(), 11u);
   EXPECT_TRUE(SameBytes(texts.plots[1].svg, Golden("Kelora_P101_exam1.svg")));
-  EXPECT_TRUE(SameBytes(texts.plots[5].svg, Golden("Kelora_T03_exam1.svg")));
+  EXPECT_TRUE(SameBytes(texts.plots[10].svg, Golden("Kelora_T03_exam1.svg")));
+  EXPECT_NE(texts.plots[8].svg.find(">cut off in phase 7 after 62 answers"),
+            std::string::npos);
+}
+
+TEST(ReportPlots, NamesDifferInMoreThanCase) {
+  // One file on Windows: each plot keeps a name of its own everywhere.
+  const std::string bytes = Fixture("Kelora_T03");
+  const ReportTexts texts =
+      BuildReport({{JoinPath("a", "Kelora_X"), bytes},
+                   {JoinPath("b", "kelora_x"), bytes},
+                   {JoinPath("c", "KELORA_X_exam1-2.svg-x"), bytes},
+                   {JoinPath("d", Native("Kelora_K\xF5r\xF6s")), bytes},
+                   {JoinPath("e", Native("Kelora_K\xD5R\xD6S")), bytes}},
+                  {}, true);
+  std::vector<std::string> names;
+  for (const Plot& plot : texts.plots)
+    names.push_back(PathText(plot.file_name));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Kelora_X_exam1.svg", "kelora_x_exam1-2.svg",
+                       "KELORA_X_exam1-2.svg-x_exam1.svg",
+                       PathText(Native("Kelora_K\xF5r\xF6s_exam1.svg")),
+                       PathText(Native("Kelora_K\xD5R\xD6S_exam1-2.svg"))}));
 }
 
 TEST(ReportPlots, SameFileNameFromTwoFolders) {
@@ -165,8 +208,10 @@ TEST(ReportCommandLine, FolderToFilesWithMessages) {
   EXPECT_EQ(run.status, 1);  // an examination and a file were left out
   EXPECT_TRUE(run.out.empty());
   const std::string prefix = JoinPath(folder, "");
-  EXPECT_EQ(Replaced(run.err, prefix, ""),
-            kMessages[0] + "\n" + kMessages[1] + "\n");
+  std::string messages;
+  for (const std::string& message : kMessages) messages += message + "\n";
+  for (const std::string& warning : kWarnings) messages += warning + "\n";
+  EXPECT_EQ(Replaced(run.err, prefix, ""), messages);
   EXPECT_TRUE(SameBytes(Replaced(ReadBytes(summary), prefix, ""),
                         Golden("summary.csv")));
   EXPECT_TRUE(
@@ -259,6 +304,152 @@ TEST(ReportCommandLine, NeverWritesOverAResultFile) {
   ASSERT_TRUE(WriteWholeFile(summary, "old table\r\n", error)) << error;
   EXPECT_EQ(RunWith({"--summary", summary, t03}).status, 0);
   EXPECT_EQ(ReadBytes(summary).find("file,exam,"), 0u);
+}
+
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct SpellingCase {
+  const char* folder;  // the working directory, within the scratch folder
+  std::vector<std::string> inputs;
+  std::string first_path;  // the path under which the file is read
+};
+
+// Every way of naming one file twice gives one row, and a line naming
+// each repeat.
+TEST(ReportInputs, OneRowPerExaminationUnderEverySpelling) {
+  const std::string root = Scratch("spellings");
+  std::string error;
+  ASSERT_TRUE(MakeFolder(JoinPath(root, "d"), error)) << error;
+  ASSERT_TRUE(MakeFolder(JoinPath(root, "links"), error)) << error;
+  ASSERT_TRUE(WriteWholeFile(JoinPath(JoinPath(root, "d"), "Kelora_P1"),
+                             Fixture("Kelora_P101"), error))
+      << error;
+#ifdef _WIN32
+  const SpellingCase cases[] = {
+      {"", {"d\\Kelora_P1", "D\\KELORA_P1", "d/kelora_p1"}, "d\\Kelora_P1"},
+      {"", {"d", "d\\Kelora_P1"}, "d\\Kelora_P1"},
+      {"d", {".", "Kelora_P1", "..\\d\\kelora_P1"}, ".\\Kelora_P1"},
+      {"", {"d\\*", "D\\KELORA_P?"}, "d\\Kelora_P1"},
+      {"",
+       {"d\\Kelora_P1", "d\\.\\Kelora_P1", "d\\\\Kelora_P1"},
+       "d\\Kelora_P1"},
+  };
+#else
+  namespace fs = std::filesystem;
+  fs::create_symlink("../d/Kelora_P1", JoinPath(root, "links/symbolic"));
+  fs::create_hard_link(JoinPath(root, "d/Kelora_P1"),
+                       JoinPath(root, "links/hard"));
+  fs::create_symlink("../d", JoinPath(root, "links/folder"));
+  const SpellingCase cases[] = {
+      {"", {"d", "d/Kelora_P1"}, "d/Kelora_P1"},
+      {"d", {".", "Kelora_P1"}, "./Kelora_P1"},
+      {"",
+       {"d/Kelora_P1", "./d/Kelora_P1", "d//Kelora_P1", "d/../d/Kelora_P1"},
+       "d/Kelora_P1"},
+      {"", {"links/symbolic", "d/Kelora_P1", "links/hard"}, "links/symbolic"},
+      {"", {"d/*", "d/Kelora_P?", "links/folder"}, "d/Kelora_P1"},
+  };
+#endif
+  for (const SpellingCase& c : cases) {
+    SCOPED_TRACE(c.inputs[0] + " ... " + c.inputs.back());
+    const InFolder in(JoinPath(root, c.folder));
+    const InputFiles found = FindInputFiles(c.inputs);
+    EXPECT_EQ(found.paths, std::vector<std::string>{c.first_path});
+    EXPECT_TRUE(found.errors.empty());
+    EXPECT_EQ(found.repeats.size(), c.inputs.size() - 1);
+    std::vector<std::string> args = {"--"};
+    args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+    const RunOutcome run = RunWith(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(LineCount(run.out), 2u);  // the header and one examination
+    EXPECT_EQ(LineCount(run.err), c.inputs.size() - 1) << run.err;
+    EXPECT_NE(
+        run.err.find(": the same file as " + found.paths[0] + "; read once\n"),
+        std::string::npos)
+        << run.err;
+  }
+}
+
+// Four participants whose names sort differently by byte, by code page
+// and by Hungarian rules: both builds give the golden table, byte for
+// byte, in the order of the names' code points.
+TEST(ReportInputs, HungarianNamesInOneOrderOnEveryBuild) {
+  if (PathText(Native("\xF5")) != "\u0151") {
+    GTEST_SKIP() << "file names here cannot hold the letter o with double "
+                    "acute";
+  }
+  const std::string root = Scratch("hungarian");
+  const std::string folder = JoinPath(root, "data");
+  std::string error;
+  ASSERT_TRUE(MakeFolder(folder, error)) << error;
+  const std::string p101 = Fixture("Kelora_P101");
+  const std::string label = "Subject ID: ";
+  const std::size_t name_at = p101.find(label + "P101") + label.size();
+  for (const char* name : {"\xD5z", "K\xF6les",
+                           "\xE1"
+                           "cs",
+                           "K\xF5r\xF6s"}) {
+    std::string bytes = p101;
+    bytes.replace(name_at, 4, name);
+    ASSERT_TRUE(WriteWholeFile(
+        JoinPath(folder, Native("Kelora_" + std::string(name))), bytes, error))
+        << error;
+  }
+  const InFolder in(folder);
+  const RunOutcome run = RunWith({"--summary", "../summary.csv", "Kelora_*"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(SameBytes(ReadBytes(JoinPath(root, "summary.csv")),
+                        Golden("hungarian_summary.csv")));
+  // A pattern in other case: Windows ignores it for these letters too.
+  const RunOutcome upper = RunWith({Native("KELORA_K\xD5*")});
+  if (kFileNamesIgnoreCase) {
+    EXPECT_EQ(upper.status, 0) << upper.err;
+    EXPECT_NE(upper.out.find("\r\nKelora_K\u0151r\u00F6s,1,K\u0151r\u00F6s,"),
+              std::string::npos)
+        << upper.out;
+    EXPECT_EQ(LineCount(upper.out), 2u);
+  } else {
+    EXPECT_EQ(upper.status, 1);
+  }
+}
+
+// The tables never overwrite each other or an input.
+TEST(ReportCommandLine, OutputsThatClashExitWithTwo) {
+  const std::string root = Scratch("clash");
+  const std::string input = JoinPath(root, "Kelora_P1");
+  const std::string bytes = Fixture("Kelora_P101");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(input, bytes, error)) << error;
+  const std::string out = JoinPath(root, "out.csv");
+  const std::string out_again = JoinPath(JoinPath(root, "."), "out.csv");
+  const BadArgsCase cases[] = {
+      {{input, "--summary", out, "--trials", out},
+       "--summary and --trials name the same file"},
+      {{input, "--summary", out, "--trials", out_again},
+       "--summary and --trials name the same file"},
+      {{input, "--summary", input}, " is an input ("},
+      {{root, "--trials", input, "--summary", out}, " is an input ("},
+      {{JoinPath(root, "Kelora_*"), "--summary",
+        JoinPath(JoinPath(root, "."), "Kelora_P1")},
+       " is an input ("},
+#ifdef _WIN32
+      {{input, "--summary", JoinPath(root, "OUT.csv"), "--trials", out},
+       "--summary and --trials name the same file"},
+      {{input, "--summary", JoinPath(root, "KELORA_p1")}, " is an input ("},
+#endif
+  };
+  for (const BadArgsCase& c : cases) {
+    SCOPED_TRACE(c.args[2] + " " + c.args.back());
+    const RunOutcome run = RunWith(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.find("kelora-report: "), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(LineCount(run.err), 1u);
+    EXPECT_EQ(KindOf(out), PathKind::Missing);
+    EXPECT_EQ(ReadBytes(input), bytes);
+  }
 }
 
 }  // namespace

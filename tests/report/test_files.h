@@ -2,9 +2,13 @@
 // for byte with the first difference shown.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "byte_compare.h"
+#include "cp1250.h"
+#include "file_system.h"
 
 namespace kelora::report::testing {
 
@@ -18,5 +22,36 @@ inline std::string Fixture(const std::string& name) {
 inline std::string Golden(const std::string& name) {
   return ReadBytes(std::string(KELORA_REPORT_GOLDEN) + "/" + name);
 }
+
+// A name written in code page 1250 as the platform's file functions take
+// it: the same bytes on Windows (whose ANSI code page is 1250 in the
+// tests), UTF-8 elsewhere.
+inline std::string Native(std::string_view cp1250) {
+  return kFileNamesIgnoreCase ? std::string(cp1250) : Cp1250ToUtf8(cp1250);
+}
+
+// An empty folder of its own for one test, beside the work folder.
+inline std::string Scratch(const std::string& name) {
+  const std::filesystem::path folder =
+      std::string(KELORA_REPORT_WORK) + "-" + name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder.string();
+}
+
+// Runs the scope with the working directory in another folder.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder)
+      : was_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  ~InFolder() { std::filesystem::current_path(was_); }
+
+ private:
+  std::filesystem::path was_;
+};
 
 }  // namespace kelora::report::testing

@@ -54,39 +54,51 @@ std::string Cp1250ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<char32_t> NextUtf8(std::string_view bytes, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  std::size_t extra;
+  char32_t code;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    code = lead & 0x07;
+  } else {
+    ++at;
+    return std::nullopt;
+  }
+  if (at + extra >= bytes.size()) {
+    ++at;  // cut short
+    return std::nullopt;
+  }
+  for (std::size_t n = 1; n <= extra; ++n) {
+    const auto next = static_cast<unsigned char>(bytes[at + n]);
+    if ((next & 0xC0) != 0x80) {
+      ++at;
+      return std::nullopt;
+    }
+    code = (code << 6) | (next & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+  if (code < smallest[extra] || code > 0x10FFFF ||
+      (code >= 0xD800 && code <= 0xDFFF)) {
+    ++at;
+    return std::nullopt;
+  }
+  at += extra + 1;
+  return code;
+}
+
 bool IsUtf8(std::string_view bytes) {
-  std::size_t k = 0;
-  while (k < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[k]);
-    std::size_t extra;
-    std::uint32_t code;
-    if (lead < 0x80) {
-      ++k;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (k + extra >= bytes.size()) return false;  // cut short
-    for (std::size_t n = 1; n <= extra; ++n) {
-      const auto next = static_cast<unsigned char>(bytes[k + n]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < smallest[extra] || code > 0x10FFFF ||
-        (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    k += extra + 1;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (!NextUtf8(bytes, at)) return false;
   }
   return true;
 }

@@ -2,6 +2,8 @@
 // result file as Windows code page 1250 bytes, turned into UTF-8 text.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,11 @@ namespace kelora::report {
 // Bytes below 0x80 stay as they are; the five bytes that code page 1250
 // leaves unassigned (0x81, 0x83, 0x88, 0x90, 0x98) become U+FFFD.
 std::string Cp1250ToUtf8(std::string_view bytes);
+
+// The code point of the UTF-8 sequence at bytes[at], at < bytes.size(), and
+// at moved past it; empty, with at moved past one byte, when no well-formed
+// sequence begins there.
+std::optional<char32_t> NextUtf8(std::string_view bytes, std::size_t& at);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).

@@ -3,6 +3,7 @@
 // program wrote them; the standard library elsewhere.
 #include "file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 #endif
@@ -66,9 +69,64 @@ std::size_t NameStart(std::string_view path) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
+namespace {
+// Whether two paths, of which one at least does not exist, lead to the same
+// place: one for each system, below.
+bool SameFullPath(const std::string& a, const std::string& b);
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileIdentity> first = IdentityOf(a);
+  const std::optional<FileIdentity> second = IdentityOf(b);
+  if (first && second) return *first == *second;
+  return SameFullPath(a, b);
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  const std::u32string first = NameCharacters(a);
+  const std::u32string second = NameCharacters(b);
+  return first.size() == second.size() &&
+         std::equal(first.begin(), first.end(), second.begin(),
+                    SameLetterIgnoringCase);
+}
+
 #ifdef _WIN32
 
 namespace {
+
+// A handle that is closed when it goes out of scope.
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+  ~ScopedHandle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Text in the ANSI code page as UTF-16.
+std::wstring WideOf(std::string_view ansi) {
+  if (ansi.empty()) return {};
+  const int length = MultiByteToWideChar(
+      CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                      wide.data(), length);
+  return wide;
+}
+
+std::wstring Utf16Of(char32_t c) {
+  if (c < 0x10000) return std::wstring(1, static_cast<wchar_t>(c));
+  c -= 0x10000;
+  return {static_cast<wchar_t>(0xD800 + (c >> 10)),
+          static_cast<wchar_t>(0xDC00 + (c & 0x3FF))};
+}
 
 std::string SystemMessage(DWORD code) {
   char text[512];
@@ -90,7 +148,64 @@ PathKind KindOf(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Other;
+  // The attributes are the link's own; whether it leads anywhere shows
+  // when it is opened.
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !IdentityOf(path)) {
+    return PathKind::BrokenLink;
+  }
   return PathKind::File;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  const ScopedHandle file(CreateFileA(
+      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) {
+    return std::nullopt;
+  }
+  return FileIdentity{
+      info.dwVolumeSerialNumber,
+      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+namespace {
+
+bool SameFullPath(const std::string& a, const std::string& b) {
+  auto full_path = [](const std::string& path) {
+    char full[MAX_PATH * 4];
+    const DWORD length =
+        GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full, length)
+                                              : path;
+  };
+  return SameNameIgnoringCase(full_path(a), full_path(b));
+}
+
+}  // namespace
+
+std::u32string NameCharacters(std::string_view name) {
+  std::u32string characters;
+  const std::wstring wide = WideOf(name);
+  for (std::size_t k = 0; k < wide.size(); ++k) {
+    const char32_t unit = wide[k];
+    if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < wide.size() &&
+        wide[k + 1] >= 0xDC00 && wide[k + 1] <= 0xDFFF) {
+      characters += 0x10000 + ((unit - 0xD800) << 10) + (wide[++k] - 0xDC00);
+    } else {
+      characters += unit;
+    }
+  }
+  return characters;
+}
+
+bool SameLetterIgnoringCase(char32_t a, char32_t b) {
+  if (a == b) return true;
+  const std::wstring first = Utf16Of(a);
+  const std::wstring second = Utf16Of(b);
+  return CompareStringOrdinal(first.data(), static_cast<int>(first.size()),
+                              second.data(), static_cast<int>(second.size()),
+                              TRUE) == CSTR_EQUAL;
 }
 
 std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
@@ -125,11 +240,8 @@ bool MakeFolder(const std::string& path, std::string& error) {
 
 std::string PathText(const std::string& path) {
   if (path.empty()) return path;
-  const int wide_length = MultiByteToWideChar(
-      CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()),
-                      wide.data(), wide_length);
+  const std::wstring wide = WideOf(path);
+  const int wide_length = static_cast<int>(wide.size());
   const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length,
                                          nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(length), '\0');
@@ -152,7 +264,13 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 PathKind KindOf(const std::string& path) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) return PathKind::Missing;
+  if (ec || !std::filesystem::exists(status)) {
+    std::error_code link_ec;
+    return std::filesystem::is_symlink(
+               std::filesystem::symlink_status(path, link_ec))
+               ? PathKind::BrokenLink
+               : PathKind::Missing;
+  }
   if (std::filesystem::is_directory(status)) return PathKind::Folder;
   if (std::filesystem::is_regular_file(status)) return PathKind::File;
   return PathKind::Other;
@@ -168,11 +286,75 @@ std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
   }
   std::vector<std::string> names;
   for (const std::filesystem::directory_entry& entry : it) {
-    if (entry.is_regular_file(ec)) {
+    // A link that cannot be followed is no folder either.
+    if (!entry.is_directory(ec)) {
       names.push_back(entry.path().filename().string());
     }
   }
   return names;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+namespace {
+
+bool SameFullPath(const std::string& a, const std::string& b) {
+  std::error_code ec_a, ec_b;
+  const std::filesystem::path full_a = std::filesystem::weakly_canonical(
+      std::filesystem::absolute(a, ec_a), ec_a);
+  const std::filesystem::path full_b = std::filesystem::weakly_canonical(
+      std::filesystem::absolute(b, ec_b), ec_b);
+  return ec_a || ec_b ? a == b : full_a == full_b;
+}
+
+}  // namespace
+
+std::u32string NameCharacters(std::string_view name) {
+  std::u32string characters;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> code = NextUtf8(name, at);
+    characters +=
+        code ? *code
+             : char32_t{0xDC00} + static_cast<unsigned char>(name[start]);
+  }
+  return characters;
+}
+
+namespace {
+
+// The small letter of a capital of the Latin-1, Latin Extended-A, Greek
+// and Cyrillic letters; any other character as it is.
+char32_t SmallLetter(char32_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+    return c + 0x20;
+  }
+  if (c >= 0x100 && c <= 0x17F) {
+    if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) {
+      return c;  // dotted I, dotless i, kra, n with apostrophe, long s
+    }
+    if (c == 0x178) return 0xFF;  // Y with diaeresis
+    // Capitals on the odd code points from L with acute to N with caron
+    // and from Z with acute to Z with caron, on the even ones elsewhere.
+    const bool odd_capitals =
+        (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    return c % 2 == (odd_capitals ? 1u : 0u) ? c + 1 : c;
+  }
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  return c;
+}
+
+}  // namespace
+
+bool SameLetterIgnoringCase(char32_t a, char32_t b) {
+  return SmallLetter(a) == SmallLetter(b);
 }
 
 bool MakeFolder(const std::string& path, std::string& error) {

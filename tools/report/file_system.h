@@ -3,6 +3,8 @@
 // UTF-8 text. One unit, with a Win32 and a POSIX half.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,14 +12,47 @@
 
 namespace kelora::report {
 
-enum class PathKind { Missing, File, Folder, Other };
+// BrokenLink: a symbolic link that cannot be followed, because what it
+// names is missing or because it leads round in a loop. Other: a FIFO, a
+// device and the like.
+enum class PathKind { Missing, File, Folder, Other, BrokenLink };
 
 PathKind KindOf(const std::string& path);
 
-// The names of the regular files in a folder, in no particular order;
-// empty with error set when the folder cannot be read.
+// The names of the entries of a folder that are not folders themselves
+// (whatever a link among them leads to), in no particular order; empty
+// with error set when the folder cannot be read.
 std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
                                                   std::string& error);
+
+// What tells a file apart whatever path names it: the device and the
+// inode, or on Windows the volume serial number and the file index.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Empty when the file cannot be opened or looked at.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// Whether two paths name the same file: by identity when both exist, else
+// by their full paths (ignoring case where file names do).
+bool SameFile(const std::string& a, const std::string& b);
+
+// The characters of a file name: on Windows the name's ANSI code page
+// bytes decoded, elsewhere its UTF-8, in which a byte that begins no
+// well-formed character stands for itself (as U+DC80 to U+DCFF, which no
+// decoded character is).
+std::u32string NameCharacters(std::string_view name);
+
+// Whether two characters of file names are the same but for case: on
+// Windows by the system's rules (as the file system compares names),
+// elsewhere by the case pairs of the Latin, Greek and Cyrillic letters.
+bool SameLetterIgnoringCase(char32_t a, char32_t b);
+
+// Whether two names are the same, character for character, but for case.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 // The whole file; empty with error set (the system's reason) on failure.
 std::optional<std::string> ReadWholeFile(const std::string& path,

@@ -1,9 +1,11 @@
 // inputs.cpp - wildcard matching and the expansion of folders and patterns
-// into result files.
+// into result files, each file taken once.
 #include "inputs.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "file_system.h"
 
@@ -11,46 +13,69 @@ namespace kelora::report {
 
 namespace {
 
-char Fold(char c, bool ignore_case) {
-  return ignore_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
-                                             : c;
-}
-
 constexpr std::string_view kResultFilePattern = "Kelora_*";
+
+// Why a path that is no regular file cannot be read.
+std::string Problem(PathKind kind) {
+  switch (kind) {
+    case PathKind::Missing:
+      return "no such file or folder";
+    case PathKind::BrokenLink:
+      return "a symbolic link that cannot be followed (it leads to nothing, "
+             "or round in a loop)";
+    default:
+      return "not a regular file";
+  }
+}
 
 }  // namespace
 
-bool MatchesWildcard(std::string_view pattern, std::string_view name,
-                     bool ignore_case) {
+bool MatchesWildcard(std::string_view pattern_bytes,
+                     std::string_view name_bytes, bool ignore_case) {
+  const std::u32string pattern = NameCharacters(pattern_bytes);
+  const std::u32string name = NameCharacters(name_bytes);
+  auto same = [ignore_case](char32_t p, char32_t n) {
+    return p == n || (ignore_case && SameLetterIgnoringCase(p, n));
+  };
   // Greedy matching with a single back-up point: the last "*" seen.
   std::size_t p = 0, n = 0;
-  std::size_t star = std::string_view::npos, star_n = 0;
+  std::size_t star = std::u32string::npos, star_n = 0;
   while (n < name.size()) {
     if (p < pattern.size() &&
-        (pattern[p] == '?' ||
-         (pattern[p] != '*' &&
-          Fold(pattern[p], ignore_case) == Fold(name[n], ignore_case)))) {
+        (pattern[p] == U'?' ||
+         (pattern[p] != U'*' && same(pattern[p], name[n])))) {
       ++p;
       ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
+    } else if (p < pattern.size() && pattern[p] == U'*') {
       star = p++;
       star_n = n;
-    } else if (star != std::string_view::npos) {
+    } else if (star != std::u32string::npos) {
       p = star + 1;
       n = ++star_n;
     } else {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
   return p == pattern.size();
 }
 
 InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
   InputFiles result;
-  std::set<std::string> taken;
+  // The first path of each file taken, by the file's identity, or by its
+  // path when the identity cannot be had.
+  std::map<std::pair<std::optional<FileIdentity>, std::string>, std::string>
+      first_paths;
   auto take = [&](const std::string& path) {
-    if (taken.insert(path).second) result.paths.push_back(path);
+    const std::optional<FileIdentity> identity = IdentityOf(path);
+    const auto [at, added] = first_paths.try_emplace(
+        {identity, identity ? std::string() : path}, path);
+    if (added) {
+      result.paths.push_back(path);
+    } else {
+      result.repeats.push_back(path + ": the same file as " + at->second +
+                               "; read once");
+    }
   };
   // The files of folder whose names match pattern, sorted.
   auto take_matching = [&](const std::string& input, const std::string& folder,
@@ -61,15 +86,23 @@ InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
       result.errors.push_back(input + ": cannot list the folder: " + error);
       return;
     }
-    std::sort(names->begin(), names->end());
-    std::size_t found = 0;
+    std::vector<std::pair<std::string, std::string>> matches;  // text, name
     for (const std::string& name : *names) {
       if (MatchesWildcard(pattern, name, kFileNamesIgnoreCase)) {
-        take(JoinPath(folder, name));
-        ++found;
+        matches.emplace_back(PathText(name), name);
       }
     }
-    if (found == 0) result.errors.push_back(input + ": " + none);
+    std::sort(matches.begin(), matches.end());
+    for (const auto& [text, name] : matches) {
+      const std::string path = JoinPath(folder, name);
+      const PathKind kind = KindOf(path);
+      if (kind == PathKind::File) {
+        take(path);
+      } else if (kind != PathKind::Folder) {
+        result.errors.push_back(path + ": " + Problem(kind));
+      }
+    }
+    if (matches.empty()) result.errors.push_back(input + ": " + none);
   };
 
   for (const std::string& input : inputs) {
@@ -83,7 +116,8 @@ InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
                     "no result files (Kelora_*) in this folder");
       continue;
     }
-    if (input.find_first_of("*?") != std::string::npos) {
+    if (kind == PathKind::Missing &&
+        input.find_first_of("*?") != std::string::npos) {
       const std::size_t name_at = NameStart(input);
       const std::string folder = input.substr(0, name_at);
       if (folder.find_first_of("*?") != std::string::npos) {
@@ -95,9 +129,7 @@ InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
       }
       continue;
     }
-    result.errors.push_back(input + (kind == PathKind::Missing
-                                         ? ": no such file or folder"
-                                         : ": not a regular file"));
+    result.errors.push_back(input + ": " + Problem(kind));
   }
   return result;
 }

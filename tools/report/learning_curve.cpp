@@ -123,8 +123,9 @@ void DrawHeading(SvgWriter& svg, const ExaminationRow& row) {
   std::string status =
       exam.completed
           ? std::string("completed")
-          : "ended early in phase " + std::to_string(exam.phases_started) +
-                " after " + std::to_string(exam.trials.size()) + " answers";
+          : std::string(exam.cut ? "cut off" : "ended early") + " in phase " +
+                std::to_string(exam.phases_started) + " after " +
+                std::to_string(exam.trials.size()) + " answers";
   status += " \xC2\xB7 NAT " + std::to_string(m.acquisition.trials);
   status += Ratio("ALER", m.acquisition.error_ratio);
   status += Ratio("RER", m.retrieval.error_ratio);

@@ -2,7 +2,9 @@
 // without fault, and writes the tables, the plots and the messages.
 #include "report.h"
 
-#include <set>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "file_system.h"
 #include "inputs.h"
@@ -16,15 +18,22 @@ namespace kelora::report {
 namespace {
 
 // Kelora_P017 gives Kelora_P017_exam1.svg; a name already given to another
-// input's plot gets a number after it.
+// input's plot, also with other case (one file on Windows), gets a number
+// after it.
 std::string PlotName(const std::string& path, std::size_t exam,
-                     std::set<std::string>& used) {
+                     std::vector<std::string>& used) {
   const std::string stem =
       path.substr(NameStart(path)) + "_exam" + std::to_string(exam);
   std::string name = stem + ".svg";
-  for (int n = 2; !used.insert(name).second; ++n) {
+  auto taken = [&used](const std::string& candidate) {
+    return std::any_of(used.begin(), used.end(), [&](const std::string& u) {
+      return SameNameIgnoringCase(u, candidate);
+    });
+  };
+  for (int n = 2; taken(name); ++n) {
     name = stem + "-" + std::to_string(n) + ".svg";
   }
+  used.push_back(name);
   return name;
 }
 
@@ -37,7 +46,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
   CsvWriter trials(format);
   WriteSummaryHeader(summary);
   WriteTrialsHeader(trials);
-  std::set<std::string> plot_names;
+  std::vector<std::string> plot_names;
   for (const SourceFile& file : files) {
     const ReadResult read = ReadResultFile(file.bytes);
     for (const ReadError& error : read.errors) {
@@ -103,6 +112,33 @@ bool Emit(const std::string& target, const std::string& text, std::ostream& out,
   return true;
 }
 
+// Why the tables cannot be written where they are asked for: both to one
+// file, or over one of the inputs.
+std::optional<std::string> OutputClash(const ReportOptions& options,
+                                       const InputFiles& inputs) {
+  std::vector<std::pair<const char*, std::string>> outputs;
+  if (options.summary != kStandardOutput) {
+    outputs.emplace_back("--summary", options.summary);
+  }
+  if (options.trials && *options.trials != kStandardOutput) {
+    outputs.emplace_back("--trials", *options.trials);
+  }
+  if (outputs.size() == 2 && SameFile(outputs[0].second, outputs[1].second)) {
+    return "--summary and --trials name the same file: " + outputs[1].second;
+  }
+  for (const auto& [option, output] : outputs) {
+    const std::optional<FileIdentity> identity = IdentityOf(output);
+    if (!identity) continue;  // not there yet, so no input
+    for (const std::string& input : inputs.paths) {
+      if (IdentityOf(input) == identity) {
+        return std::string(option) + " " + output + " is an input (" + input +
+               "); it would be overwritten";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args, std::ostream& out,
@@ -122,12 +158,17 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   const ReportOptions& options = *parsed.options;
 
-  bool left_out = false;
   const InputFiles inputs = FindInputFiles(options.inputs);
+  if (const std::optional<std::string> clash = OutputClash(options, inputs)) {
+    err << "kelora-report: " << *clash << "\n";
+    return 2;
+  }
+  bool left_out = false;
   for (const std::string& error : inputs.errors) {
     err << error << "\n";
     left_out = true;
   }
+  for (const std::string& repeat : inputs.repeats) err << repeat << "\n";
   std::vector<SourceFile> files;
   for (const std::string& path : inputs.paths) {
     std::string error;

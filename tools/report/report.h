@@ -26,7 +26,8 @@ struct ReportTexts {
   std::vector<Plot> plots;  // only when asked for
   // "PATH:LINE: reason", one per file or examination left out.
   std::vector<std::string> messages;
-  // "PATH:LINE: warning: ...", for lines read past with nothing left out.
+  // "PATH:LINE: warning: ...", for lines read past or left out of an
+  // examination that is kept.
   std::vector<std::string> warnings;
 };
 

@@ -40,6 +40,11 @@ std::string PairsText(const Examination& exam) {
   return text;
 }
 
+std::string EndingText(const Examination& exam) {
+  if (exam.completed) return "completed";
+  return exam.cut ? "cut" : "early";
+}
+
 using SummaryColumn = Column<ExaminationRow>;
 using Group = TrialGroup Measures::*;
 
@@ -128,6 +133,13 @@ std::vector<SummaryColumn> MakeSummaryColumns() {
        "1 when the 48th test answer was given, 0 when it ended early",
        [](CsvWriter& csv, const ExaminationRow& r) {
          csv.Integer(r.exam.completed ? 1 : 0);
+       }},
+      {"ending",
+       "completed: the 48th test answer was given; early: ended by Esc or a "
+       "closed window (the last trial may be open); cut: the last line is "
+       "incomplete, the program stopped while writing it",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Text(EndingText(r.exam));
        }},
       {"last_phase", "the phase it got to, 1 to 7 (0: ended before phase 1)",
        [](CsvWriter& csv, const ExaminationRow& r) {
