@@ -9,7 +9,9 @@ const char* const kReportUsage =
     "       kelora-report --columns | --help\n"
     "Reads Kelora result files and writes the measures of every examination\n"
     "in them. INPUT is a result file, a folder (its files named Kelora_*) or\n"
-    "a wildcard such as Kelora_* or data\\Kelora_P0??.\n"
+    "a wildcard such as Kelora_* or data\\Kelora_P0??. The files of a folder\n"
+    "or a wildcard are read in the order of their names' UTF-8 text; a file\n"
+    "named more than once is read once.\n"
     "\n"
     "  --summary FILE  summary table, one row per examination (default: - ,\n"
     "                  standard output)\n"
@@ -24,8 +26,9 @@ const char* const kReportUsage =
     "                  which Excel knows UTF-8\n"
     "  --columns       describe every column of both tables\n"
     "\n"
-    "Measures, over the answered trials (an examination ended early counts\n"
-    "the answers it got to; see the columns completed and last_phase):\n"
+    "Measures, over the answered trials (an examination ended early or cut\n"
+    "off counts the answers it got to; see the columns ending and\n"
+    "last_phase):\n"
     "  NAT   trials of the acquisition part, phases 1 to 6 (and per phase)\n"
     "  ALER  wrong answers in phases 1 to 6 / NAT\n"
     "  RER   wrong answers on the trained items of the test phase (no \"*\")\n"
@@ -36,9 +39,11 @@ const char* const kReportUsage =
     "\n"
     "Tables are UTF-8 CSV with CR LF line ends and a header row. A file or\n"
     "an examination that cannot be read is reported on standard error as\n"
-    "FILE:LINE: reason and left out; the others are still reported.\n"
-    "Exit status: 0 all read, 1 something was left out or not written,\n"
-    "2 bad arguments.\n";
+    "FILE:LINE: reason and left out; the others are still reported. An\n"
+    "examination cut off in the middle of a line is kept with a warning.\n"
+    "Exit status: 0 all read (with warnings or not), 1 something was left\n"
+    "out or not written, 2 bad arguments or outputs over each other or an\n"
+    "input.\n";
 
 namespace {
 

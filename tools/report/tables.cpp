@@ -130,7 +130,7 @@ std::vector<SummaryColumn> MakeSummaryColumns() {
          csv.Text(PairsText(r.exam));
        }},
       {"completed",
-       "1 when the 48th test answer was given, 0 when it ended early",
+       "1 when the 48th test answer was given, else 0 (see ending)",
        [](CsvWriter& csv, const ExaminationRow& r) {
          csv.Integer(r.exam.completed ? 1 : 0);
        }},
