@@ -23,6 +23,8 @@
 #include <windows.h>
 
 #include "code_page_1250.h"
+#else
+#include <unistd.h>
 #endif
 
 namespace kelora {
@@ -30,7 +32,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test works in a fresh folder that is its working directory.
+// This process's id: the same tests may run at once in other processes (the
+// Windows build's locale runs share one temporary folder).
+unsigned long ProcessId() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(getpid());
+#endif
+}
+
+// Each test works in a fresh folder of its own that is its working directory.
 class FileLayerTest : public ::testing::Test {
  protected:
   fs::path previous;
@@ -40,7 +52,8 @@ class FileLayerTest : public ::testing::Test {
     previous = fs::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = fs::temp_directory_path() /
-             (std::string("kelora-files-") + info->name());
+             (std::string("kelora-files-") + info->name() + "-" +
+              std::to_string(ProcessId()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::current_path(folder);
