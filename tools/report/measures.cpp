@@ -94,4 +94,32 @@ Measures ComputeMeasures(const Examination& exam) {
   return measures;
 }
 
+std::vector<PhaseMeasures> ComputePhaseMeasures(const Examination& exam) {
+  std::vector<PhaseMeasures> phases;
+  const std::uint32_t reached = std::min(exam.phases_started, kPhaseCount);
+  for (std::uint32_t phase = 1; phase <= reached; ++phase) {
+    if (phase <= kTestPhaseIndex) {
+      GroupBuilder builder;
+      std::uint32_t correct_run = 0;
+      for (const TrialRecord& trial : exam.trials) {
+        if (trial.phase != phase) continue;
+        builder.Add(trial);
+        correct_run = trial.correct ? correct_run + 1 : 0;
+      }
+      const std::uint32_t criterion = PhaseAt(phase - 1).block_length;
+      phases.push_back(
+          {std::to_string(phase), builder.Build(), correct_run >= criterion});
+      continue;
+    }
+    GroupBuilder trained, test_items;
+    for (const TrialRecord& trial : exam.trials) {
+      if (trial.phase != phase) continue;
+      (trial.test_item ? test_items : trained).Add(trial);
+    }
+    phases.push_back({"7r", trained.Build(), std::nullopt});
+    phases.push_back({"7g", test_items.Build(), std::nullopt});
+  }
+  return phases;
+}
+
 }  // namespace kelora::report

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "result_reader.h"
 
@@ -59,5 +60,19 @@ struct Measures {
 // Measures of the answered trials of an examination. For one ended early
 // they cover the answers it got to.
 Measures ComputeMeasures(const Examination& exam);
+
+// One phase an examination reached: "1" to "6", and the test phase split
+// into its trained items "7r" and its test items "7g".
+struct PhaseMeasures {
+  std::string phase;
+  TrialGroup group;
+  // Whether its last N answers were all correct, N its block length: the
+  // criterion that ends it. Empty for 7r and 7g.
+  std::optional<bool> criterion_met;
+};
+
+// One entry per phase reached (1 to last_phase; 7 gives 7r and 7g), also
+// when it got no answer.
+std::vector<PhaseMeasures> ComputePhaseMeasures(const Examination& exam);
 
 }  // namespace kelora::report

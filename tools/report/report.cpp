@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "cp1250.h"
 #include "file_system.h"
+#include "group_summary.h"
 #include "inputs.h"
 #include "learning_curve.h"
 #include "measures.h"
@@ -40,13 +42,23 @@ std::string PlotName(const std::string& path, std::size_t exam,
 }  // namespace
 
 ReportTexts BuildReport(const std::vector<SourceFile>& files,
-                        const CsvFormat& format, bool with_plots) {
+                        const CsvFormat& format, bool with_plots,
+                        const StudyData& study) {
   ReportTexts texts;
   CsvWriter summary(format);
   CsvWriter trials(format);
-  WriteSummaryHeader(summary);
+  CsvWriter phases(format);
+  const std::vector<std::string> no_columns;
+  const std::vector<std::string>& joined_names =
+      study.groups ? study.groups->columns : no_columns;
+  const std::vector<std::string> no_row(joined_names.size());
+  WriteSummaryHeader(summary, joined_names);
   WriteTrialsHeader(trials);
+  WritePhasesHeader(phases, joined_names);
   std::vector<std::string> plot_names;
+  std::vector<StudyExamination> study_exams;
+  std::vector<std::string> without_row;
+  std::vector<std::string> named;
   for (const SourceFile& file : files) {
     const ReadResult read = ReadResultFile(file.bytes);
     for (const ReadError& error : read.errors) {
@@ -60,17 +72,55 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
     const std::string name = PathText(file.path);
     for (const Examination& exam : read.examinations) {
       const Measures measures = ComputeMeasures(exam);
-      const ExaminationRow row{name, exam, measures};
+      const std::string participant = Cp1250ToUtf8(exam.participant);
+      std::span<const std::string> joined;
+      if (study.groups) {
+        named.push_back(participant);
+        if (const GroupRow* row = study.groups->Find(participant)) {
+          joined = row->fields;
+        } else {
+          joined = no_row;
+          if (std::find(without_row.begin(), without_row.end(), participant) ==
+              without_row.end()) {
+            without_row.push_back(participant);
+            texts.warnings.push_back(
+                study.groups_path + ": warning: no row for participant \"" +
+                participant + "\" (" + name + ", exam " +
+                std::to_string(exam.index) + "); its fields are left empty");
+          }
+        }
+        study_exams.push_back({participant, exam.completed,
+                               DateText(exam) + " " + TimeText(exam),
+                               measures});
+      }
+      const ExaminationRow row{name, exam, measures, joined};
       WriteSummaryRow(summary, row);
       WriteTrialRows(trials, row);
+      WritePhaseRows(phases, row);
       if (with_plots) {
         texts.plots.push_back({PlotName(file.path, exam.index, plot_names),
                                LearningCurveSvg(row)});
       }
     }
   }
+  if (study.groups) {
+    for (const GroupRow& row : study.groups->rows) {
+      if (std::find(named.begin(), named.end(), row.participant) ==
+          named.end()) {
+        texts.warnings.push_back(study.groups_path + ":" +
+                                 std::to_string(row.line) +
+                                 ": warning: participant \"" + row.participant +
+                                 "\" is in no examination read");
+      }
+    }
+    if (!study.group_by.empty()) {
+      texts.group_summary =
+          GroupSummaryText(study_exams, *study.groups, study.group_by, format);
+    }
+  }
   texts.summary = summary.text();
   texts.trials = trials.text();
+  texts.phases = phases.text();
   return texts;
 }
 
@@ -117,19 +167,30 @@ bool Emit(const std::string& target, const std::string& text, std::ostream& out,
 std::optional<std::string> OutputClash(const ReportOptions& options,
                                        const InputFiles& inputs) {
   std::vector<std::pair<const char*, std::string>> outputs;
-  if (options.summary != kStandardOutput) {
-    outputs.emplace_back("--summary", options.summary);
+  auto add = [&outputs](const char* option,
+                        const std::optional<std::string>& target) {
+    if (target && *target != kStandardOutput) {
+      outputs.emplace_back(option, *target);
+    }
+  };
+  add("--summary", options.summary);
+  add("--trials", options.trials);
+  add("--phases", options.phases);
+  add("--group-summary", options.group_summary);
+  for (std::size_t a = 0; a < outputs.size(); ++a) {
+    for (std::size_t b = a + 1; b < outputs.size(); ++b) {
+      if (SameFile(outputs[a].second, outputs[b].second)) {
+        return std::string(outputs[a].first) + " and " + outputs[b].first +
+               " name the same file: " + outputs[b].second;
+      }
+    }
   }
-  if (options.trials && *options.trials != kStandardOutput) {
-    outputs.emplace_back("--trials", *options.trials);
-  }
-  if (outputs.size() == 2 && SameFile(outputs[0].second, outputs[1].second)) {
-    return "--summary and --trials name the same file: " + outputs[1].second;
-  }
+  std::vector<std::string> read = inputs.paths;
+  if (options.groups) read.push_back(*options.groups);
   for (const auto& [option, output] : outputs) {
     const std::optional<FileIdentity> identity = IdentityOf(output);
     if (!identity) continue;  // not there yet, so no input
-    for (const std::string& input : inputs.paths) {
+    for (const std::string& input : read) {
       if (IdentityOf(input) == identity) {
         return std::string(option) + " " + output + " is an input (" + input +
                "); it would be overwritten";
@@ -137,6 +198,41 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
     }
   }
   return std::nullopt;
+}
+
+// Reads the groups table and checks it against the options and the
+// tables' own columns; a fault is named and the run stops.
+std::optional<GroupTable> LoadGroups(const ReportOptions& options,
+                                     std::ostream& err) {
+  const std::string& path = *options.groups;
+  std::string error;
+  const std::optional<std::string> bytes = ReadWholeFile(path, error);
+  if (!bytes) {
+    err << path << ": cannot read: " << error << "\n";
+    return std::nullopt;
+  }
+  GroupTableRead read = ReadGroupTable(*bytes, options.format.separator);
+  if (!read.table) {
+    err << path << ":" << read.error << "\n";
+    return std::nullopt;
+  }
+  for (const std::string& column : read.table->columns) {
+    if (column.empty() || IsTableColumn(column)) {
+      err << path << ":1: column \"" << column
+          << "\" is empty or a column of the tables already; rename it\n";
+      return std::nullopt;
+    }
+    if (std::count(read.table->columns.begin(), read.table->columns.end(),
+                   column) > 1) {
+      err << path << ":1: column \"" << column << "\" is there twice\n";
+      return std::nullopt;
+    }
+  }
+  if (options.group_by && !read.table->ColumnIndex(*options.group_by)) {
+    err << path << ": no column \"" << *options.group_by << "\" to group by\n";
+    return std::nullopt;
+  }
+  return std::move(read.table);
 }
 
 }  // namespace
@@ -163,6 +259,11 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     err << "kelora-report: " << *clash << "\n";
     return 2;
   }
+  std::optional<GroupTable> groups;
+  if (options.groups) {
+    groups = LoadGroups(options, err);
+    if (!groups) return 2;
+  }
   bool left_out = false;
   for (const std::string& error : inputs.errors) {
     err << error << "\n";
@@ -181,8 +282,14 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     files.push_back({path, std::move(*bytes)});
   }
 
+  StudyData study;
+  if (groups) {
+    study.groups_path = *options.groups;
+    study.groups = &*groups;
+    study.group_by = options.group_by.value_or("");
+  }
   const ReportTexts texts =
-      BuildReport(files, options.format, options.plots.has_value());
+      BuildReport(files, options.format, options.plots.has_value(), study);
   for (const std::string& message : texts.messages) {
     err << message << "\n";
     left_out = true;
@@ -192,6 +299,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   bool written = Emit(options.summary, texts.summary, out, err);
   if (options.trials) {
     written = Emit(*options.trials, texts.trials, out, err) && written;
+  }
+  if (options.phases) {
+    written = Emit(*options.phases, texts.phases, out, err) && written;
+  }
+  if (options.group_summary) {
+    written =
+        Emit(*options.group_summary, texts.group_summary, out, err) && written;
   }
   if (options.plots) {
     std::string error;

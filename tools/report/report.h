@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "groups.h"
 
 namespace kelora::report {
 
@@ -23,7 +24,9 @@ struct Plot {
 struct ReportTexts {
   std::string summary;
   std::string trials;
-  std::vector<Plot> plots;  // only when asked for
+  std::string phases;
+  std::string group_summary;  // only with a groups table and a column
+  std::vector<Plot> plots;    // only when asked for
   // "PATH:LINE: reason", one per file or examination left out.
   std::vector<std::string> messages;
   // "PATH:LINE: warning: ...", for lines read past or left out of an
@@ -31,9 +34,17 @@ struct ReportTexts {
   std::vector<std::string> warnings;
 };
 
+// What a study adds to its result files.
+struct StudyData {
+  std::string groups_path;             // for the warnings
+  const GroupTable* groups = nullptr;  // joined into the tables
+  std::string group_by;                // a column of groups: the group summary
+};
+
 // Reads every file and builds the tables (and the plots).
 ReportTexts BuildReport(const std::vector<SourceFile>& files,
-                        const CsvFormat& format, bool with_plots);
+                        const CsvFormat& format, bool with_plots,
+                        const StudyData& study = {});
 
 // The whole command: parses args, reads the inputs, writes the outputs and
 // the messages; the result is the exit status.

@@ -4,8 +4,10 @@
 namespace kelora::report {
 
 const char* const kReportUsage =
-    "usage: kelora-report [--summary FILE] [--trials FILE] [--plots DIR]\n"
-    "                     [--sep C] [--decimal C] [--bom] INPUT...\n"
+    "usage: kelora-report [--summary FILE] [--trials FILE] [--phases FILE]\n"
+    "                     [--plots DIR] [--groups FILE [--group-summary FILE\n"
+    "                     --group-by COLUMN]] [--sep C] [--decimal C] [--bom]\n"
+    "                     INPUT...\n"
     "       kelora-report --columns | --help\n"
     "Reads Kelora result files and writes the measures of every examination\n"
     "in them. INPUT is a result file, a folder (its files named Kelora_*) or\n"
@@ -17,8 +19,17 @@ const char* const kReportUsage =
     "                  standard output)\n"
     "  --trials FILE   trials table, one row per answered trial (- for\n"
     "                  standard output)\n"
+    "  --phases FILE   per-phase table, one row per examination and phase\n"
+    "                  reached (1 to 6, 7r and 7g: trained and test items)\n"
     "  --plots DIR     one SVG learning curve per examination, named after\n"
     "                  its file: Kelora_P017_exam1.svg\n"
+    "  --groups FILE   CSV with a header, first column participant, then\n"
+    "                  columns such as group or age: joined into the summary\n"
+    "                  and per-phase tables by the participant's name\n"
+    "  --group-summary FILE  with --group-by COLUMN (a column of --groups):\n"
+    "                  n, mean, sd, median, q1, q3, min, max of each measure\n"
+    "                  per group, each participant's first completed\n"
+    "                  examination\n"
     "  --sep C         field separator: , ; | or tab (default ,)\n"
     "  --decimal C     decimal mark: . or , (default .); Hungarian Excel:\n"
     "                  --sep ; --decimal , --bom\n"
@@ -94,7 +105,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       value = arg.substr(equals + 1);
     }
     if (name != "--summary" && name != "--trials" && name != "--plots" &&
-        name != "--sep" && name != "--decimal") {
+        name != "--phases" && name != "--groups" && name != "--group-summary" &&
+        name != "--group-by" && name != "--sep" && name != "--decimal") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -108,6 +120,14 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.trials = *value;
     } else if (name == "--plots") {
       options.plots = *value;
+    } else if (name == "--phases") {
+      options.phases = *value;
+    } else if (name == "--groups") {
+      options.groups = *value;
+    } else if (name == "--group-summary") {
+      options.group_summary = *value;
+    } else if (name == "--group-by") {
+      options.group_by = *value;
     } else if (name == "--sep") {
       const std::optional<char> separator = SeparatorOf(*value);
       if (!separator) {
@@ -125,8 +145,21 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   if (options.format.separator == options.format.decimal_mark) {
     return fail("the separator and the decimal mark must differ (try --sep ;)");
   }
-  if (options.trials && *options.trials == kStandardOutput &&
-      options.summary == kStandardOutput) {
+  if (options.group_summary.has_value() != options.group_by.has_value()) {
+    return fail("--group-summary and --group-by go together");
+  }
+  if (options.group_summary && !options.groups) {
+    return fail("--group-summary needs --groups FILE");
+  }
+  if (options.groups && *options.groups == kStandardOutput) {
+    return fail("--groups needs a file");
+  }
+  int to_standard_output = options.summary == kStandardOutput ? 1 : 0;
+  for (const std::optional<std::string>& table :
+       {options.trials, options.phases, options.group_summary}) {
+    if (table && *table == kStandardOutput) ++to_standard_output;
+  }
+  if (to_standard_output > 1) {
     return fail(
         "only one table can go to standard output: give --summary FILE");
   }

@@ -16,7 +16,11 @@ struct ReportOptions {
   std::vector<std::string> inputs;
   std::string summary = kStandardOutput;
   std::optional<std::string> trials;
-  std::optional<std::string> plots;  // folder for the SVG learning curves
+  std::optional<std::string> plots;   // folder for the SVG learning curves
+  std::optional<std::string> phases;  // per-phase table
+  std::optional<std::string> groups;  // groups table to join
+  std::optional<std::string> group_summary;  // with group_by
+  std::optional<std::string> group_by;       // a column of groups
   CsvFormat format;
 };
 

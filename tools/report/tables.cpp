@@ -259,17 +259,89 @@ const std::vector<Column<TrialRow>>& TrialColumns() {
   return columns;
 }
 
+// One phase of an examination.
+struct PhaseRow {
+  const ExaminationRow& exam;
+  const PhaseMeasures& phase;
+};
+
+const std::vector<Column<PhaseRow>>& PhaseColumns() {
+  using Times = ReactionTimes TrialGroup::*;
+  auto time = [](Times times, bool median) {
+    return [times, median](CsvWriter& csv, const PhaseRow& r) {
+      const ReactionTimes& rt = r.phase.group.*times;
+      csv.Fixed(median ? rt.median : rt.mean, kTimeDecimals);
+    };
+  };
+  static const std::vector<Column<PhaseRow>> columns = {
+      {"file", "the result file",
+       [](CsvWriter& csv, const PhaseRow& r) { csv.Text(r.exam.file); }},
+      {"exam", "the examination's number within its file",
+       [](CsvWriter& csv, const PhaseRow& r) {
+         csv.Integer(r.exam.exam.index);
+       }},
+      {"participant", "the participant's name",
+       [](CsvWriter& csv, const PhaseRow& r) {
+         csv.Text(Cp1250ToUtf8(r.exam.exam.participant));
+       }},
+      {"phase",
+       "1 to 6 the acquisition phases; 7r the trained items of the test "
+       "phase, 7g its test items (\"*\")",
+       [](CsvWriter& csv, const PhaseRow& r) { csv.Text(r.phase.phase); }},
+      {"trials", "answered trials of the phase",
+       [](CsvWriter& csv, const PhaseRow& r) {
+         csv.Integer(r.phase.group.trials);
+       }},
+      {"errors", "wrong answers among them",
+       [](CsvWriter& csv, const PhaseRow& r) {
+         csv.Integer(r.phase.group.errors);
+       }},
+      {"error_ratio", "errors / trials",
+       [](CsvWriter& csv, const PhaseRow& r) {
+         csv.Fixed(r.phase.group.error_ratio, kRatioDecimals);
+       }},
+      {"criterion_met",
+       "1 when its last N answers were correct, the criterion that ends "
+       "phases 1 to 6, else 0; empty for 7r and 7g",
+       [](CsvWriter& csv, const PhaseRow& r) {
+         if (r.phase.criterion_met) {
+           csv.Integer(*r.phase.criterion_met ? 1 : 0);
+         } else {
+           csv.Empty();
+         }
+       }},
+      {"rt_mean", "mean RT (ms) of all its answers",
+       time(&TrialGroup::rt_all, false)},
+      {"rt_median", "median RT (ms) of all its answers",
+       time(&TrialGroup::rt_all, true)},
+      {"rt_correct_mean", "mean RT (ms) of its correct answers",
+       time(&TrialGroup::rt_correct, false)},
+      {"rt_correct_median", "median RT (ms) of its correct answers",
+       time(&TrialGroup::rt_correct, true)},
+  };
+  return columns;
+}
+
 template <typename Row>
-void WriteHeader(CsvWriter& csv, std::span<const Column<Row>> columns) {
+void WriteHeader(CsvWriter& csv, std::span<const Column<Row>> columns,
+                 std::span<const std::string> joined = {}) {
   for (const Column<Row>& column : columns) csv.Text(column.name);
+  for (const std::string& name : joined) csv.Text(name);
   csv.EndRow();
 }
 
 template <typename Row>
 void WriteRow(CsvWriter& csv, std::span<const Column<Row>> columns,
-              const Row& row) {
+              const Row& row, std::span<const std::string> joined = {}) {
   for (const Column<Row>& column : columns) column.write(csv, row);
+  for (const std::string& field : joined) csv.Text(field);
   csv.EndRow();
+}
+
+template <typename Row>
+bool HasColumn(std::span<const Column<Row>> columns, std::string_view name) {
+  return std::any_of(columns.begin(), columns.end(),
+                     [name](const Column<Row>& c) { return c.name == name; });
 }
 
 template <typename Row>
@@ -297,12 +369,12 @@ std::string TimeText(const Examination& exam) {
          TwoDigits(exam.date->second);
 }
 
-void WriteSummaryHeader(CsvWriter& csv) {
-  WriteHeader<ExaminationRow>(csv, SummaryColumns());
+void WriteSummaryHeader(CsvWriter& csv, std::span<const std::string> joined) {
+  WriteHeader<ExaminationRow>(csv, SummaryColumns(), joined);
 }
 
 void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row) {
-  WriteRow<ExaminationRow>(csv, SummaryColumns(), row);
+  WriteRow<ExaminationRow>(csv, SummaryColumns(), row, row.joined);
 }
 
 void WriteTrialsHeader(CsvWriter& csv) {
@@ -315,6 +387,22 @@ void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row) {
   }
 }
 
+void WritePhasesHeader(CsvWriter& csv, std::span<const std::string> joined) {
+  WriteHeader<PhaseRow>(csv, PhaseColumns(), joined);
+}
+
+void WritePhaseRows(CsvWriter& csv, const ExaminationRow& row) {
+  for (const PhaseMeasures& phase : ComputePhaseMeasures(row.exam)) {
+    WriteRow<PhaseRow>(csv, PhaseColumns(), PhaseRow{row, phase}, row.joined);
+  }
+}
+
+bool IsTableColumn(std::string_view name) {
+  return HasColumn<ExaminationRow>(SummaryColumns(), name) ||
+         HasColumn<TrialRow>(TrialColumns(), name) ||
+         HasColumn<PhaseRow>(PhaseColumns(), name);
+}
+
 std::string ColumnDocumentation() {
   std::string text =
       "Summary table (--summary), one row per examination. Empty fields\n"
@@ -322,6 +410,10 @@ std::string ColumnDocumentation() {
   Document<ExaminationRow>(text, SummaryColumns());
   text += "\nTrials table (--trials), one row per answered trial:\n";
   Document<TrialRow>(text, TrialColumns());
+  text +=
+      "\nPer-phase table (--phases), one row per examination and phase it\n"
+      "reached:\n";
+  Document<PhaseRow>(text, PhaseColumns());
   return text;
 }
 

@@ -3,6 +3,7 @@
 // once, with its name, its meaning and how its value is written.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct ExaminationRow {
   std::string_view file;
   const Examination& exam;
   const Measures& measures;
+  // The participant's fields from the groups table, after the columns of
+  // the table; empty fields when the participant has no row there.
+  std::span<const std::string> joined = {};
 };
 
 // The examination's date as YYYY-MM-DD and time as HH:MM:SS; empty when
@@ -25,10 +29,20 @@ struct ExaminationRow {
 std::string DateText(const Examination& exam);
 std::string TimeText(const Examination& exam);
 
-void WriteSummaryHeader(CsvWriter& csv);
+// joined: the names of the columns joined from the groups table.
+void WriteSummaryHeader(CsvWriter& csv,
+                        std::span<const std::string> joined = {});
 void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row);
 
 void WriteTrialsHeader(CsvWriter& csv);
+
+void WritePhasesHeader(CsvWriter& csv,
+                       std::span<const std::string> joined = {});
+// One row per phase the examination reached.
+void WritePhaseRows(CsvWriter& csv, const ExaminationRow& row);
+
+// Whether a table written by these functions has a column of this name.
+bool IsTableColumn(std::string_view name);
 // One row per answered trial of the examination.
 void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row);
 

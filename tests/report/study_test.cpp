@@ -1,0 +1,272 @@
+// study_test.cpp - what a study adds to the result files: the per-phase
+// table, the groups table joined into the tables, and the group summary
+// against values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "group_summary.h"
+#include "groups.h"
+#include "report.h"
+#include "test_files.h"
+
+namespace kelora::report {
+namespace {
+
+using testing::Fixture;
+using testing::Golden;
+using testing::SameBytes;
+using testing::Scratch;
+
+const char* const kFixtures[] = {
+    "Kelora_Kovacs", "Kelora_P101", "Kelora_P102",
+    "Kelora_P103",   "Kelora_P104", "Kelora_P105",
+    "Kelora_P106",   "Kelora_T03",  "Kelora_notes.txt"};
+
+std::vector<SourceFile> FixtureFiles() {
+  std::vector<SourceFile> files;
+  for (const char* name : kFixtures) files.push_back({name, Fixture(name)});
+  return files;
+}
+
+// P103 and Kovács Ödön have no completed examination, T-03 has no row and
+// P999 is in no file.
+const char kGroups[] =
+    "participant,group,age\r\n"
+    "P101,A,23\r\n"
+    "P102,A,31\r\n"
+    "P103,A,27\r\n"
+    "P104,B,22\r\n"
+    "P105,B,25\r\n"
+    "P106,B,40\r\n"
+    "Kov\xC3\xA1"
+    "cs \xC3\x96"
+    "d\xC3\xB6n,B,35\r\n"
+    "P999,A,30\r\n";
+
+GroupTable Groups(std::string_view text, char separator = ',') {
+  GroupTableRead read = ReadGroupTable(text, separator);
+  EXPECT_TRUE(read.table.has_value()) << read.error;
+  return read.table.value_or(GroupTable{});
+}
+
+TEST(PhasesTable, MatchesGolden) {
+  // Checked by hand against the fixtures' README: P101 answers 5, 7, 6,
+  // 14, 10, 16 trials in phases 1 to 6; P102's first examination ends in
+  // phase 2 short of its criterion; P105's second reached no phase.
+  const ReportTexts texts = BuildReport(FixtureFiles(), {}, false);
+  EXPECT_TRUE(SameBytes(texts.phases, Golden("phases.csv")));
+}
+
+TEST(GroupTable, ReadsSeparatorsQuotesAndByteOrderMark) {
+  struct Case {
+    const char* what;
+    std::string text;
+    char output_separator;
+  };
+  const Case cases[] = {
+      {"the output's separator", "participant;group\r\nP1;\"a;b\"\r\n", ';'},
+      {"sniffed ;", "\xEF\xBB\xBFparticipant;group\r\nP1;\"a;b\"\r\n", ','},
+      {"sniffed tab, LF", "participant\tgroup\nP1\ta;b\n", ','},
+      {"quoted line end and quote", "participant,group\r\nP1,\"a;b\"\r\n\r\n",
+       ','},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GroupTable table = Groups(c.text, c.output_separator);
+    ASSERT_EQ(table.columns, std::vector<std::string>{"group"});
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].participant, "P1");
+    EXPECT_EQ(table.rows[0].fields, std::vector<std::string>{"a;b"});
+  }
+  const GroupTable quoted =
+      Groups("participant,note\r\n\"P \"\"2\"\"\",\"two\r\nlines\"\r\nP3\r\n");
+  ASSERT_EQ(quoted.rows.size(), 2u);
+  EXPECT_EQ(quoted.rows[0].participant, "P \"2\"");
+  EXPECT_EQ(quoted.rows[0].fields[0], "two\r\nlines");
+  EXPECT_EQ(quoted.rows[1].participant, "P3");
+  EXPECT_EQ(quoted.rows[1].line, 4u);
+  EXPECT_EQ(quoted.rows[1].fields, std::vector<std::string>{""});
+}
+
+TEST(GroupTable, RefusesWhatCannotBeJoined) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"name,group\r\nP1,A\r\n", "1: the header's first column"},
+      {"", "1: the header's first column"},
+      {"participant,group\r\nP1,A\r\nP2,B\r\nP1,B\r\n",
+       "4: participant \"P1\" has a row already, on line 2"},
+      {"participant,group\r\nP1,A,x\r\n",
+       "2: 3 fields, more than the header's 2"},
+      {"participant,group\r\nP1,\"A\r\n", "2: a quoted field is not closed"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(message);
+    const GroupTableRead read = ReadGroupTable(text, ',');
+    EXPECT_FALSE(read.table.has_value());
+    EXPECT_EQ(read.error.find(message), 0u) << read.error;
+  }
+}
+
+TEST(Groups, JoinedIntoBothTablesWithWarnings) {
+  const GroupTable groups = Groups(kGroups);
+  const ReportTexts texts =
+      BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, ""});
+  EXPECT_NE(texts.summary.find(",gen_rt_correct_median,group,age\r\n"),
+            std::string::npos);
+  EXPECT_NE(texts.summary.find("\r\nKelora_P104,1,P104,Lab3,"),
+            std::string::npos);
+  EXPECT_NE(texts.summary.find(",720.0,720.0,B,22\r\n"), std::string::npos);
+  // T-03 has no row: two empty fields.
+  EXPECT_EQ(
+      texts.summary.substr(texts.summary.rfind("Kelora_T03")).find(",,\r\n"),
+      texts.summary.substr(texts.summary.rfind("Kelora_T03")).size() - 4);
+  EXPECT_NE(texts.phases.find("\r\nKelora_P106,2,P106,7g,12,0,0.0000,,790.0,"
+                              "790.0,790.0,790.0,B,40\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(texts.group_summary.empty());
+  EXPECT_EQ(texts.warnings.size(), 6u);
+  std::vector<std::string> about_groups;
+  for (const std::string& w : texts.warnings) {
+    if (w.rfind("groups.csv", 0) == 0) about_groups.push_back(w);
+  }
+  EXPECT_EQ(about_groups,
+            (std::vector<std::string>{
+                "groups.csv: warning: no row for participant \"\" "
+                "(Kelora_P105, exam 2); its fields are left empty",
+                "groups.csv: warning: no row for participant \"T-03\" "
+                "(Kelora_T03, exam 1); its fields are left empty",
+                "groups.csv:9: warning: participant \"P999\" is in no "
+                "examination read"}));
+}
+
+TEST(GroupSummary, ValuesWorkedOutByHand) {
+  // Completed examinations: A = P101 (NAT 58, ALER 5/58, GER 1/12) and
+  // P102's second (51, 3/51, 0/12); B = P104 (65, 4/65, 0/12), P105's
+  // first (47, 1/47, 1/12) and P106's second (53, 2/53, 0/12). Left out:
+  // P103 and P999 in A, Kovács Ödön in B.
+  // A nat: mean 54.5, sd 7/sqrt(2) = 4.9497, q1 51 + 7/4, q3 58 - 7/4.
+  // A aler: 0.086207 and 0.058824: mean 0.072515, sd 0.019363,
+  //   q1 0.065669, q3 0.079361.
+  // B nat: 47 53 65, mean 55, sd sqrt((64 + 4 + 100) / 2) = 9.1652,
+  //   q1 (47 + 53) / 2, q3 (53 + 65) / 2.
+  // B ger: 0 0 1/12, mean 1/36, sd sqrt(6/1296 / 2) = 0.048113,
+  //   median 0, q1 0, q3 1/24.
+  const GroupTable groups = Groups(kGroups);
+  const ReportTexts texts =
+      BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, "group"});
+  const std::string& table = texts.group_summary;
+  const char* const rows[] = {
+      "group_by,group,measure,n,mean,sd,median,q1,q3,min,max,left_out\r\n"
+      "group,A,nat,2,54.50,4.95,54.50,52.75,56.25,51.00,58.00,2\r\n"
+      "group,A,aler,2,0.0725,0.0194,0.0725,0.0657,0.0794,0.0588,0.0862,2\r\n",
+      "\r\ngroup,B,nat,3,55.00,9.17,53.00,50.00,59.00,47.00,65.00,1\r\n",
+      "\r\ngroup,B,ger,3,0.0278,0.0481,0.0000,0.0000,0.0417,0.0000,0.0833,1"
+      "\r\n",
+      "\r\ngroup,B,acq_rt_mean,3,706.7,90.7,720.0,665.0,755.0,610.0,790.0,1"
+      "\r\n",
+  };
+  EXPECT_EQ(table.find(rows[0]), 0u) << table;
+  for (const char* row : rows) {
+    EXPECT_NE(table.find(row), std::string::npos) << row;
+  }
+  // 16 measures for each of the two groups, and the header.
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 33);
+}
+
+TEST(GroupSummary, FirstCompletedExaminationAndEmptyGroups) {
+  // P102's first examination is early, so the second counts; an empty
+  // group value is no group;
+  // a group whose members have no completed examination has n 0.
+  const GroupTable groups =
+      Groups("participant;team\r\nP101;x\r\nP102;x\r\nP103;y\r\nT-03;\r\n");
+  const ReportTexts texts =
+      BuildReport({{"Kelora_P101", Fixture("Kelora_P101")},
+                   {"Kelora_P102", Fixture("Kelora_P102")},
+                   {"Kelora_P103", Fixture("Kelora_P103")},
+                   {"Kelora_T03", Fixture("Kelora_T03")}},
+                  {';', ',', false}, false, {"g.csv", &groups, "team"});
+  const std::string& table = texts.group_summary;
+  EXPECT_NE(table.find("\r\nteam;x;nat;2;54,50;4,95;"), std::string::npos)
+      << table;
+  EXPECT_NE(table.find("\r\nteam;y;nat;0;;;;;;;;1\r\n"), std::string::npos);
+  EXPECT_EQ(table.find(";;nat;"), std::string::npos);
+}
+
+TEST(GroupSummary, DescribeLikeRAndPandas) {
+  // quantile(c(1, 2, 4, 10), c(.25, .5, .75)) in R: 1.75 3.00 5.50
+  const Statistics four = Describe({10, 1, 4, 2});
+  EXPECT_EQ(four.n, 4u);
+  EXPECT_DOUBLE_EQ(*four.mean, 4.25);
+  EXPECT_DOUBLE_EQ(*four.sd, std::sqrt(48.75 / 3));
+  EXPECT_DOUBLE_EQ(*four.q1, 1.75);
+  EXPECT_DOUBLE_EQ(*four.median, 3.0);
+  EXPECT_DOUBLE_EQ(*four.q3, 5.5);
+  const Statistics one = Describe({7});
+  EXPECT_FALSE(one.sd.has_value());
+  EXPECT_DOUBLE_EQ(*one.q1, 7.0);
+  EXPECT_DOUBLE_EQ(*one.q3, 7.0);
+  EXPECT_FALSE(Describe({}).mean.has_value());
+}
+
+struct RunOutcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+RunOutcome RunWith(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunReport(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {
+  const std::string work = Scratch("study");
+  const std::string groups = JoinPath(work, "groups.csv");
+  ASSERT_TRUE([&] {
+    std::string error;
+    return WriteWholeFile(groups, kGroups, error) &&
+           WriteWholeFile(JoinPath(work, "clash.csv"),
+                          "participant,nat\r\nP101,1\r\n", error);
+  }());
+  const std::string input = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--group-summary", "-", input}, "--group-summary and --group-by go"},
+      {{"--group-by", "group", input}, "--group-summary and --group-by go"},
+      {{"--group-summary", "-", "--group-by", "g", input, "--summary", "s"},
+       "--group-summary needs --groups FILE"},
+      {{"--phases", "-", input}, "only one table can go to standard output"},
+      {{"--groups", groups, "--group-summary", "-", "--group-by", "sex",
+        "--summary", JoinPath(work, "s.csv"), input},
+       "groups.csv: no column \"sex\" to group by"},
+      {{"--groups", JoinPath(work, "clash.csv"), input},
+       "clash.csv:1: column \"nat\" is empty or a column of the tables"},
+      {{"--groups", JoinPath(work, "none.csv"), input}, "cannot read"},
+      {{"--groups", groups, "--phases", groups, input}, "is an input ("},
+      {{"--summary", JoinPath(work, "s.csv"), "--phases",
+        JoinPath(work, "s.csv"), input},
+       "--summary and --phases name the same file"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message);
+    const RunOutcome run = RunWith(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  }
+  const RunOutcome good =
+      RunWith({"--groups", groups, "--group-summary", "-", "--group-by",
+               "group", "--summary", JoinPath(work, "s.csv"), "--phases",
+               JoinPath(work, "p.csv"), input});
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(good.out.find("group_by,group,measure,"), 0u);
+  EXPECT_NE(good.err.find("groups.csv:3: warning: participant \"P102\" is "
+                          "in no examination read"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelora::report

@@ -1,0 +1,172 @@
+// group_summary.cpp - choosing each participant's examination, the
+// statistics and the rows of the group summary.
+#include "group_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace kelora::report {
+namespace {
+
+struct GroupedMeasure {
+  std::string name;  // as the summary table names it
+  int decimals;
+  std::function<std::optional<Fraction>(const Measures&)> value;
+};
+
+void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
+              TrialGroup Measures::*group) {
+  using Times = ReactionTimes TrialGroup::*;
+  auto add = [&](const std::string& name, Times times, bool median) {
+    list.push_back(
+        {prefix + name, 1, [group, times, median](const Measures& m) {
+           const ReactionTimes& rt = m.*group.*times;
+           return median ? rt.median : rt.mean;
+         }});
+  };
+  add("_rt_mean", &TrialGroup::rt_all, false);
+  add("_rt_median", &TrialGroup::rt_all, true);
+  add("_rt_correct_mean", &TrialGroup::rt_correct, false);
+  add("_rt_correct_median", &TrialGroup::rt_correct, true);
+}
+
+std::vector<GroupedMeasure> GroupedMeasures() {
+  std::vector<GroupedMeasure> list = {
+      {"nat", 2,
+       [](const Measures& m) -> std::optional<Fraction> {
+         return Fraction{m.acquisition.trials, 1};
+       }},
+      {"aler", 4, [](const Measures& m) { return m.acquisition.error_ratio; }},
+      {"rer", 4, [](const Measures& m) { return m.retrieval.error_ratio; }},
+      {"ger", 4,
+       [](const Measures& m) { return m.generalisation.error_ratio; }},
+  };
+  AddTimes(list, "acq", &Measures::acquisition);
+  AddTimes(list, "ret", &Measures::retrieval);
+  AddTimes(list, "gen", &Measures::generalisation);
+  return list;
+}
+
+double Quantile(const std::vector<double>& sorted, double p) {
+  const double h = static_cast<double>(sorted.size() - 1) * p;
+  const std::size_t low = static_cast<std::size_t>(std::floor(h));
+  if (low + 1 >= sorted.size()) return sorted[low];
+  return sorted[low] +
+         (h - static_cast<double>(low)) * (sorted[low + 1] - sorted[low]);
+}
+
+// Rounded half away from zero, with the decimal mark.
+std::string FormatDouble(double value, int decimals, char decimal_mark) {
+  double scale = 1;
+  for (int k = 0; k < decimals; ++k) scale *= 10;
+  const long long scaled = std::llround(value * scale);
+  const unsigned long long magnitude =
+      static_cast<unsigned long long>(scaled < 0 ? -scaled : scaled);
+  const unsigned long long whole_scale = static_cast<unsigned long long>(scale);
+  std::string text =
+      (scaled < 0 ? "-" : "") + std::to_string(magnitude / whole_scale);
+  if (decimals > 0) {
+    const std::string fraction = std::to_string(magnitude % whole_scale);
+    text += decimal_mark;
+    text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    text += fraction;
+  }
+  return text;
+}
+
+}  // namespace
+
+Statistics Describe(std::vector<double> values) {
+  Statistics stats;
+  stats.n = values.size();
+  if (values.empty()) return stats;
+  std::sort(values.begin(), values.end());
+  double sum = 0;
+  for (double v : values) sum += v;
+  const double mean = sum / static_cast<double>(values.size());
+  stats.mean = mean;
+  if (values.size() > 1) {
+    double squares = 0;
+    for (double v : values) squares += (v - mean) * (v - mean);
+    stats.sd = std::sqrt(squares / static_cast<double>(values.size() - 1));
+  }
+  stats.median = Quantile(values, 0.5);
+  stats.q1 = Quantile(values, 0.25);
+  stats.q3 = Quantile(values, 0.75);
+  stats.min = values.front();
+  stats.max = values.back();
+  return stats;
+}
+
+std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
+                             const GroupTable& groups,
+                             const std::string& group_by,
+                             const CsvFormat& format) {
+  const std::size_t column = *groups.ColumnIndex(group_by);
+  // Each participant's chosen examination.
+  std::map<std::string, const StudyExamination*> chosen;
+  for (const StudyExamination& exam : exams) {
+    if (!exam.completed) continue;
+    const StudyExamination*& best = chosen[exam.participant];
+    if (best == nullptr || exam.start < best->start) best = &exam;
+  }
+  std::vector<std::string> group_values;
+  for (const GroupRow& row : groups.rows) {
+    const std::string& value = row.fields[column];
+    if (!value.empty() && std::find(group_values.begin(), group_values.end(),
+                                    value) == group_values.end()) {
+      group_values.push_back(value);
+    }
+  }
+
+  CsvWriter csv(format);
+  for (const char* name : {"group_by", "group", "measure", "n", "mean", "sd",
+                           "median", "q1", "q3", "min", "max", "left_out"}) {
+    csv.Text(name);
+  }
+  csv.EndRow();
+  const std::vector<GroupedMeasure> measures = GroupedMeasures();
+  for (const std::string& group : group_values) {
+    std::vector<const Measures*> members;
+    std::size_t left_out = 0;
+    for (const GroupRow& row : groups.rows) {
+      if (row.fields[column] != group) continue;
+      const auto found = chosen.find(row.participant);
+      if (found == chosen.end()) {
+        ++left_out;
+      } else {
+        members.push_back(&found->second->measures);
+      }
+    }
+    for (const GroupedMeasure& measure : measures) {
+      std::vector<double> values;
+      for (const Measures* m : members) {
+        if (const std::optional<Fraction> v = measure.value(*m)) {
+          values.push_back(v->value());
+        }
+      }
+      const Statistics stats = Describe(values);
+      csv.Text(group_by);
+      csv.Text(group);
+      csv.Text(measure.name);
+      csv.Integer(stats.n);
+      for (const std::optional<double>& statistic :
+           {stats.mean, stats.sd, stats.median, stats.q1, stats.q3, stats.min,
+            stats.max}) {
+        if (statistic) {
+          csv.Text(
+              FormatDouble(*statistic, measure.decimals, format.decimal_mark));
+        } else {
+          csv.Empty();
+        }
+      }
+      csv.Integer(left_out);
+      csv.EndRow();
+    }
+  }
+  return csv.text();
+}
+
+}  // namespace kelora::report
