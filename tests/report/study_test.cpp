@@ -268,5 +268,81 @@ TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {
             std::string::npos);
 }
 
+// A mono 8-bit WAVE file of silence.
+std::string Wave(std::uint32_t rate, std::uint32_t frames) {
+  auto u32 = [](std::uint32_t v) {
+    std::string b(4, '\0');
+    for (int k = 0; k < 4; ++k) b[k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    return b;
+  };
+  auto u16 = [](std::uint16_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+  };
+  return "RIFF" + u32(36 + frames) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+         u32(rate) + u32(rate) + u16(1) + u16(8) + "data" + u32(frames) +
+         std::string(frames, '\x80');
+}
+
+// Sound n lasts n * 100 ms, but 1.wav 500.5 ms, which rounds to 501.
+std::string SoundFolder() {
+  const std::string folder = Scratch("sounds");
+  for (std::uint32_t n = 1; n <= 8; ++n) {
+    std::string error;
+    const std::uint32_t frames = n == 1 ? 4004 : n * 800;
+    EXPECT_TRUE(WriteWholeFile(JoinPath(folder, std::to_string(n) + ".wav"),
+                               Wave(8000, frames), error))
+        << error;
+  }
+  return folder;
+}
+
+TEST(Sounds, TimesFromTheSoundsEnd) {
+  // Kelora_T03 plays the sounds in their own order (pairs 1-2 3-4 5-6 7-8),
+  // so stimulus s plays s.wav. Its times: 0, 100250 kept as "00250" (no
+  // time), and others; a time shorter than its sound gives a negative one.
+  const std::string folder = SoundFolder();
+  const std::string work = Scratch("sounds-out");
+  const std::string trials = JoinPath(work, "trials.csv");
+  const std::string summary = JoinPath(work, "summary.csv");
+  // By hand: the nine known times less their sounds (eight of 1.wav, one
+  // of 2.wav) are 1329 703 454 232 -501 187 201 811 931: mean 483.0,
+  // median 454; the seven correct ones 703 454 232 -501 187 201 811: mean
+  // 298.1, median 232.
+  testing::InFolder in_fixtures(KELORA_REPORT_FIXTURES);
+  const RunOutcome run = RunWith({"--sounds", folder, "--trials", trials,
+                                  "--summary", summary, "Kelora_T03"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string error;
+  const std::string trials_text = ReadWholeFile(trials, error).value_or("");
+  const std::string summary_text = ReadWholeFile(summary, error).value_or("");
+  const std::string header_end = ",rt_ms,sound_ms,rt_after_sound_ms\r\n";
+  EXPECT_NE(trials_text.find(header_end), std::string::npos);
+  EXPECT_TRUE(SameBytes(
+      trials_text.substr(trials_text.find(header_end) + header_end.size()),
+      Golden("sounds_trials_T03.csv")));
+  EXPECT_TRUE(SameBytes(summary_text, Golden("sounds_summary_T03.csv")));
+}
+
+TEST(Sounds, WithoutEveryFileTheRunStops) {
+  const std::string folder = SoundFolder();
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(JoinPath(folder, "5.wav"), "RIFX", error));
+  const std::string input = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_T03");
+  const RunOutcome broken = RunWith({"--sounds", folder, input});
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.err.find(JoinPath(folder, "5.wav") +
+                            ": not a sound file that can be read"),
+            std::string::npos)
+      << broken.err;
+  EXPECT_TRUE(broken.out.empty());
+  const RunOutcome missing =
+      RunWith({"--sounds", JoinPath(folder, "none"), input});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find(JoinPath(JoinPath(folder, "none"), "1.wav") +
+                             ": cannot read"),
+            std::string::npos)
+      << missing.err;
+}
+
 }  // namespace
 }  // namespace kelora::report

@@ -17,7 +17,7 @@ struct GroupedMeasure {
 };
 
 void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
-              TrialGroup Measures::*group) {
+              TrialGroup Measures::*group, bool sound_times) {
   using Times = ReactionTimes TrialGroup::*;
   auto add = [&](const std::string& name, Times times, bool median) {
     list.push_back(
@@ -30,9 +30,16 @@ void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
   add("_rt_median", &TrialGroup::rt_all, true);
   add("_rt_correct_mean", &TrialGroup::rt_correct, false);
   add("_rt_correct_median", &TrialGroup::rt_correct, true);
+  if (!sound_times) return;
+  add("_rt_after_sound_mean", &TrialGroup::rt_after_sound, false);
+  add("_rt_after_sound_median", &TrialGroup::rt_after_sound, true);
+  add("_rt_correct_after_sound_mean", &TrialGroup::rt_correct_after_sound,
+      false);
+  add("_rt_correct_after_sound_median", &TrialGroup::rt_correct_after_sound,
+      true);
 }
 
-std::vector<GroupedMeasure> GroupedMeasures() {
+std::vector<GroupedMeasure> GroupedMeasures(bool sound_times) {
   std::vector<GroupedMeasure> list = {
       {"nat", 2,
        [](const Measures& m) -> std::optional<Fraction> {
@@ -43,9 +50,9 @@ std::vector<GroupedMeasure> GroupedMeasures() {
       {"ger", 4,
        [](const Measures& m) { return m.generalisation.error_ratio; }},
   };
-  AddTimes(list, "acq", &Measures::acquisition);
-  AddTimes(list, "ret", &Measures::retrieval);
-  AddTimes(list, "gen", &Measures::generalisation);
+  AddTimes(list, "acq", &Measures::acquisition, sound_times);
+  AddTimes(list, "ret", &Measures::retrieval, sound_times);
+  AddTimes(list, "gen", &Measures::generalisation, sound_times);
   return list;
 }
 
@@ -65,8 +72,8 @@ std::string FormatDouble(double value, int decimals, char decimal_mark) {
   const unsigned long long magnitude =
       static_cast<unsigned long long>(scaled < 0 ? -scaled : scaled);
   const unsigned long long whole_scale = static_cast<unsigned long long>(scale);
-  std::string text =
-      (scaled < 0 ? "-" : "") + std::to_string(magnitude / whole_scale);
+  std::string text = scaled < 0 ? "-" : "";
+  text += std::to_string(magnitude / whole_scale);
   if (decimals > 0) {
     const std::string fraction = std::to_string(magnitude % whole_scale);
     text += decimal_mark;
@@ -103,7 +110,7 @@ Statistics Describe(std::vector<double> values) {
 std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
                              const GroupTable& groups,
                              const std::string& group_by,
-                             const CsvFormat& format) {
+                             const CsvFormat& format, bool sound_times) {
   const std::size_t column = *groups.ColumnIndex(group_by);
   // Each participant's chosen examination.
   std::map<std::string, const StudyExamination*> chosen;
@@ -127,7 +134,7 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
     csv.Text(name);
   }
   csv.EndRow();
-  const std::vector<GroupedMeasure> measures = GroupedMeasures();
+  const std::vector<GroupedMeasure> measures = GroupedMeasures(sound_times);
   for (const std::string& group : group_values) {
     std::vector<const Measures*> members;
     std::size_t left_out = 0;

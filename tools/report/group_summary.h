@@ -36,10 +36,11 @@ Statistics Describe(std::vector<double> values);
 // names it; an empty value is no group) and measure. Each participant of a
 // group counts once, with the completed examination that began first (in
 // reading order when two began at once); left_out counts the group's
-// participants without a completed examination.
+// participants without a completed examination. With sound_times, the
+// times from the sound's end are measures as well.
 std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
                              const GroupTable& groups,
                              const std::string& group_by,
-                             const CsvFormat& format);
+                             const CsvFormat& format, bool sound_times = false);
 
 }  // namespace kelora::report

@@ -15,8 +15,8 @@ namespace kelora::report {
 // An exact fraction of whole numbers. Ratios and means are kept so and only
 // rounded when written, so every platform writes the same digits.
 struct Fraction {
-  std::uint64_t numerator = 0;
-  std::uint64_t denominator = 1;
+  std::int64_t numerator = 0;    // negative for a time before the sound's end
+  std::int64_t denominator = 1;  // positive
 
   double value() const {
     return static_cast<double>(numerator) / static_cast<double>(denominator);
@@ -26,8 +26,9 @@ struct Fraction {
   }
 };
 
-// The fraction rounded half up to the given number of decimals, with the
-// given decimal mark: {7, 97} with 4 decimals is "0.0722".
+// The fraction rounded half away from zero to the given number of
+// decimals, with the given decimal mark: {7, 97} with 4 decimals is
+// "0.0722", {-1, 8} with 2 "-0.13".
 std::string FormatFixed(const Fraction& value, int decimals, char decimal_mark);
 
 // Mean and median reaction time of a group of answers; empty when the
@@ -45,7 +46,18 @@ struct TrialGroup {
   std::optional<Fraction> error_ratio;  // errors / trials; empty for none
   ReactionTimes rt_all;
   ReactionTimes rt_correct;
+  // Counted from the end of the trial's sound (rt - its duration); only
+  // when the sounds' durations are known.
+  ReactionTimes rt_after_sound;
+  ReactionTimes rt_correct_after_sound;
 };
+
+// The durations in whole ms (rounded half up) of the sound files 1.wav to
+// 8.wav, entry n-1 for n.wav.
+using SoundDurations = std::array<std::uint32_t, 8>;
+
+// The sound number 1 to 8 that a stimulus played in the examination.
+std::uint8_t SoundOf(const Examination& exam, std::uint8_t stimulus);
 
 struct Measures {
   // Acquisition: the answered trials of phases 1 to 6. Its trial count is
@@ -59,7 +71,9 @@ struct Measures {
 
 // Measures of the answered trials of an examination. For one ended early
 // they cover the answers it got to.
-Measures ComputeMeasures(const Examination& exam);
+// With sounds, the times from the sound's end as well.
+Measures ComputeMeasures(const Examination& exam,
+                         const SoundDurations* sounds = nullptr);
 
 // One phase an examination reached: "1" to "6", and the test phase split
 // into its trained items "7r" and its test items "7g".

@@ -14,6 +14,7 @@
 #include "measures.h"
 #include "report_args.h"
 #include "result_reader.h"
+#include "sounds.h"
 #include "tables.h"
 
 namespace kelora::report {
@@ -52,8 +53,9 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
   const std::vector<std::string>& joined_names =
       study.groups ? study.groups->columns : no_columns;
   const std::vector<std::string> no_row(joined_names.size());
-  WriteSummaryHeader(summary, joined_names);
-  WriteTrialsHeader(trials);
+  const bool sounds = study.sounds != nullptr;
+  WriteSummaryHeader(summary, joined_names, sounds);
+  WriteTrialsHeader(trials, sounds);
   WritePhasesHeader(phases, joined_names);
   std::vector<std::string> plot_names;
   std::vector<StudyExamination> study_exams;
@@ -71,7 +73,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
     }
     const std::string name = PathText(file.path);
     for (const Examination& exam : read.examinations) {
-      const Measures measures = ComputeMeasures(exam);
+      const Measures measures = ComputeMeasures(exam, study.sounds);
       const std::string participant = Cp1250ToUtf8(exam.participant);
       std::span<const std::string> joined;
       if (study.groups) {
@@ -93,7 +95,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
                                DateText(exam) + " " + TimeText(exam),
                                measures});
       }
-      const ExaminationRow row{name, exam, measures, joined};
+      const ExaminationRow row{name, exam, measures, joined, study.sounds};
       WriteSummaryRow(summary, row);
       WriteTrialRows(trials, row);
       WritePhaseRows(phases, row);
@@ -114,8 +116,8 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       }
     }
     if (!study.group_by.empty()) {
-      texts.group_summary =
-          GroupSummaryText(study_exams, *study.groups, study.group_by, format);
+      texts.group_summary = GroupSummaryText(study_exams, *study.groups,
+                                             study.group_by, format, sounds);
     }
   }
   texts.summary = summary.text();
@@ -282,7 +284,17 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     files.push_back({path, std::move(*bytes)});
   }
 
+  std::optional<SoundDurations> sounds;
+  if (options.sounds) {
+    std::string error;
+    sounds = ReadSoundDurations(*options.sounds, error);
+    if (!sounds) {
+      err << error << "\n";
+      return 2;
+    }
+  }
   StudyData study;
+  if (sounds) study.sounds = &*sounds;
   if (groups) {
     study.groups_path = *options.groups;
     study.groups = &*groups;

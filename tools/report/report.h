@@ -8,6 +8,7 @@
 
 #include "csv.h"
 #include "groups.h"
+#include "measures.h"
 
 namespace kelora::report {
 
@@ -39,6 +40,8 @@ struct StudyData {
   std::string groups_path;             // for the warnings
   const GroupTable* groups = nullptr;  // joined into the tables
   std::string group_by;                // a column of groups: the group summary
+  // The sounds' durations: the times from the sound's end.
+  const SoundDurations* sounds = nullptr;
 };
 
 // Reads every file and builds the tables (and the plots).

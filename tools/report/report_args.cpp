@@ -6,8 +6,8 @@ namespace kelora::report {
 const char* const kReportUsage =
     "usage: kelora-report [--summary FILE] [--trials FILE] [--phases FILE]\n"
     "                     [--plots DIR] [--groups FILE [--group-summary FILE\n"
-    "                     --group-by COLUMN]] [--sep C] [--decimal C] [--bom]\n"
-    "                     INPUT...\n"
+    "                     --group-by COLUMN]] [--sounds DIR] [--sep C]\n"
+    "                     [--decimal C] [--bom] INPUT...\n"
     "       kelora-report --columns | --help\n"
     "Reads Kelora result files and writes the measures of every examination\n"
     "in them. INPUT is a result file, a folder (its files named Kelora_*) or\n"
@@ -30,6 +30,9 @@ const char* const kReportUsage =
     "                  n, mean, sd, median, q1, q3, min, max of each measure\n"
     "                  per group, each participant's first completed\n"
     "                  examination\n"
+    "  --sounds DIR    the folder of 1.wav to 8.wav the examinations played:\n"
+    "                  the trials table gains sound_ms and rt_after_sound_ms,\n"
+    "                  the summary the RTs counted from the sound's end\n"
     "  --sep C         field separator: , ; | or tab (default ,)\n"
     "  --decimal C     decimal mark: . or , (default .); Hungarian Excel:\n"
     "                  --sep ; --decimal , --bom\n"
@@ -106,7 +109,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
     }
     if (name != "--summary" && name != "--trials" && name != "--plots" &&
         name != "--phases" && name != "--groups" && name != "--group-summary" &&
-        name != "--group-by" && name != "--sep" && name != "--decimal") {
+        name != "--group-by" && name != "--sounds" && name != "--sep" &&
+        name != "--decimal") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -128,6 +132,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.group_summary = *value;
     } else if (name == "--group-by") {
       options.group_by = *value;
+    } else if (name == "--sounds") {
+      options.sounds = *value;
     } else if (name == "--sep") {
       const std::optional<char> separator = SeparatorOf(*value);
       if (!separator) {

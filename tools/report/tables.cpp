@@ -188,9 +188,48 @@ std::vector<SummaryColumn> MakeSummaryColumns() {
   return columns;
 }
 
-const std::vector<SummaryColumn>& SummaryColumns() {
-  static const std::vector<SummaryColumn> columns = MakeSummaryColumns();
+// The times from the end of each trial's sound, with --sounds.
+void AddSoundTimeColumns(std::vector<SummaryColumn>& columns,
+                         const std::string& prefix, Group group,
+                         const std::string& what) {
+  auto add = [&](const std::string& name, const std::string& meaning,
+                 ReactionTimes TrialGroup::*times, bool median) {
+    columns.push_back(
+        {prefix + name, meaning + what + " (--sounds only)",
+         [group, times, median](CsvWriter& csv, const ExaminationRow& r) {
+           const ReactionTimes& rt = r.measures.*group.*times;
+           csv.Fixed(median ? rt.median : rt.mean, kTimeDecimals);
+         }});
+  };
+  const std::string from_end = "from the end of the sound (ms) ";
+  add("_rt_after_sound_mean", "mean RT " + from_end + "of all answers ",
+      &TrialGroup::rt_after_sound, false);
+  add("_rt_after_sound_median", "median RT " + from_end + "of all answers ",
+      &TrialGroup::rt_after_sound, true);
+  add("_rt_correct_after_sound_mean",
+      "mean RT " + from_end + "of the correct answers ",
+      &TrialGroup::rt_correct_after_sound, false);
+  add("_rt_correct_after_sound_median",
+      "median RT " + from_end + "of the correct answers ",
+      &TrialGroup::rt_correct_after_sound, true);
+}
+
+std::vector<SummaryColumn> MakeSummaryColumnsWithSounds() {
+  std::vector<SummaryColumn> columns = MakeSummaryColumns();
+  AddSoundTimeColumns(columns, "acq", &Measures::acquisition,
+                      "in phases 1 to 6");
+  AddSoundTimeColumns(columns, "ret", &Measures::retrieval,
+                      "on trained items of the test phase");
+  AddSoundTimeColumns(columns, "gen", &Measures::generalisation,
+                      "on test items");
   return columns;
+}
+
+const std::vector<SummaryColumn>& SummaryColumns(bool sounds = false) {
+  static const std::vector<SummaryColumn> columns = MakeSummaryColumns();
+  static const std::vector<SummaryColumn> with_sounds =
+      MakeSummaryColumnsWithSounds();
+  return sounds ? with_sounds : columns;
 }
 
 // One answered trial with the examination it belongs to.
@@ -198,11 +237,6 @@ struct TrialRow {
   const ExaminationRow& exam;
   const TrialRecord& trial;
 };
-
-std::uint8_t SoundOf(const Examination& exam, std::uint8_t stimulus) {
-  const auto& pair = (*exam.sound_pairs)[(stimulus - 1) / 2];
-  return (stimulus - 1) % 2 == 0 ? pair.first : pair.second;
-}
 
 const std::vector<Column<TrialRow>>& TrialColumns() {
   static const std::vector<Column<TrialRow>> columns = {
@@ -251,6 +285,33 @@ const std::vector<Column<TrialRow>>& TrialColumns() {
        [](CsvWriter& csv, const TrialRow& r) {
          if (r.trial.reaction_time_ms) {
            csv.Integer(*r.trial.reaction_time_ms);
+         } else {
+           csv.Empty();
+         }
+       }},
+  };
+  return columns;
+}
+
+std::uint32_t SoundMs(const TrialRow& r) {
+  return (*r.exam.sounds)[SoundOf(r.exam.exam, r.trial.stimulus) - 1];
+}
+
+// With --sounds, after the columns above.
+const std::vector<Column<TrialRow>>& SoundTrialColumns() {
+  static const std::vector<Column<TrialRow>> columns = {
+      {"sound_ms",
+       "duration of the trial's sound file in ms, rounded (--sounds only)",
+       [](CsvWriter& csv, const TrialRow& r) { csv.Integer(SoundMs(r)); }},
+      {"rt_after_sound_ms",
+       "rt_ms - sound_ms: the time from the end of the sound, which the "
+       "program's RT includes as it plays (--sounds only)",
+       [](CsvWriter& csv, const TrialRow& r) {
+         if (r.trial.reaction_time_ms) {
+           csv.Fixed(Fraction{std::int64_t{*r.trial.reaction_time_ms} -
+                                  std::int64_t{SoundMs(r)},
+                              1},
+                     0);
          } else {
            csv.Empty();
          }
@@ -369,21 +430,40 @@ std::string TimeText(const Examination& exam) {
          TwoDigits(exam.date->second);
 }
 
-void WriteSummaryHeader(CsvWriter& csv, std::span<const std::string> joined) {
-  WriteHeader<ExaminationRow>(csv, SummaryColumns(), joined);
+void WriteSummaryHeader(CsvWriter& csv, std::span<const std::string> joined,
+                        bool sounds) {
+  WriteHeader<ExaminationRow>(csv, SummaryColumns(sounds), joined);
 }
 
 void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row) {
-  WriteRow<ExaminationRow>(csv, SummaryColumns(), row, row.joined);
+  WriteRow<ExaminationRow>(csv, SummaryColumns(row.sounds != nullptr), row,
+                           row.joined);
 }
 
-void WriteTrialsHeader(CsvWriter& csv) {
-  WriteHeader<TrialRow>(csv, TrialColumns());
+void WriteTrialsHeader(CsvWriter& csv, bool sounds) {
+  if (!sounds) {
+    WriteHeader<TrialRow>(csv, TrialColumns());
+    return;
+  }
+  std::vector<std::string> names;
+  for (const Column<TrialRow>& column : SoundTrialColumns()) {
+    names.push_back(column.name);
+  }
+  WriteHeader<TrialRow>(csv, TrialColumns(), names);
 }
 
 void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row) {
   for (const TrialRecord& trial : row.exam.trials) {
-    WriteRow<TrialRow>(csv, TrialColumns(), TrialRow{row, trial});
+    const TrialRow trial_row{row, trial};
+    for (const Column<TrialRow>& column : TrialColumns()) {
+      column.write(csv, trial_row);
+    }
+    if (row.sounds != nullptr) {
+      for (const Column<TrialRow>& column : SoundTrialColumns()) {
+        column.write(csv, trial_row);
+      }
+    }
+    csv.EndRow();
   }
 }
 
@@ -398,8 +478,9 @@ void WritePhaseRows(CsvWriter& csv, const ExaminationRow& row) {
 }
 
 bool IsTableColumn(std::string_view name) {
-  return HasColumn<ExaminationRow>(SummaryColumns(), name) ||
+  return HasColumn<ExaminationRow>(SummaryColumns(true), name) ||
          HasColumn<TrialRow>(TrialColumns(), name) ||
+         HasColumn<TrialRow>(SoundTrialColumns(), name) ||
          HasColumn<PhaseRow>(PhaseColumns(), name);
 }
 
@@ -407,9 +488,10 @@ std::string ColumnDocumentation() {
   std::string text =
       "Summary table (--summary), one row per examination. Empty fields\n"
       "have no value (a ratio of no trials, a date the file never got to).\n";
-  Document<ExaminationRow>(text, SummaryColumns());
+  Document<ExaminationRow>(text, SummaryColumns(true));
   text += "\nTrials table (--trials), one row per answered trial:\n";
   Document<TrialRow>(text, TrialColumns());
+  Document<TrialRow>(text, SoundTrialColumns());
   text +=
       "\nPer-phase table (--phases), one row per examination and phase it\n"
       "reached:\n";

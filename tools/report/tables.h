@@ -22,6 +22,8 @@ struct ExaminationRow {
   // The participant's fields from the groups table, after the columns of
   // the table; empty fields when the participant has no row there.
   std::span<const std::string> joined = {};
+  // The sounds' durations (--sounds): the times from the sound's end.
+  const SoundDurations* sounds = nullptr;
 };
 
 // The examination's date as YYYY-MM-DD and time as HH:MM:SS; empty when
@@ -30,11 +32,13 @@ std::string DateText(const Examination& exam);
 std::string TimeText(const Examination& exam);
 
 // joined: the names of the columns joined from the groups table.
+// With sounds, the columns of the times from the sound's end as well.
 void WriteSummaryHeader(CsvWriter& csv,
-                        std::span<const std::string> joined = {});
+                        std::span<const std::string> joined = {},
+                        bool sounds = false);
 void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row);
 
-void WriteTrialsHeader(CsvWriter& csv);
+void WriteTrialsHeader(CsvWriter& csv, bool sounds = false);
 
 void WritePhasesHeader(CsvWriter& csv,
                        std::span<const std::string> joined = {});

@@ -1,0 +1,38 @@
+// sounds.cpp - the sound files' durations from their WAVE headers.
+#include "sounds.h"
+
+#include <cstdint>
+#include <span>
+
+#include "file_system.h"
+#include "protocol.h"
+#include "wave_file.h"
+
+namespace kelora::report {
+
+std::optional<SoundDurations> ReadSoundDurations(const std::string& folder,
+                                                 std::string& error) {
+  SoundDurations durations{};
+  for (unsigned sound = 1; sound <= durations.size(); ++sound) {
+    const std::string path = JoinPath(folder, SoundFileName(sound));
+    std::string why;
+    const std::optional<std::string> bytes = ReadWholeFile(path, why);
+    if (!bytes) {
+      error = path + ": cannot read: " + why;
+      return std::nullopt;
+    }
+    const check::WaveRead read = check::ParseWave(std::span(
+        reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    if (!read.ok || read.wave.format.rate == 0) {
+      error = path + ": not a sound file that can be read: " + read.error;
+      return std::nullopt;
+    }
+    // frames * 1000 / rate, rounded half up.
+    const std::uint64_t rate = read.wave.format.rate;
+    durations[sound - 1] = static_cast<std::uint32_t>(
+        (2 * std::uint64_t{read.wave.frames} * 1000 + rate) / (2 * rate));
+  }
+  return durations;
+}
+
+}  // namespace kelora::report
