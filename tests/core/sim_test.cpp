@@ -85,14 +85,73 @@ TEST(SimArgs, AcceptsTheFullForm) {
   EXPECT_EQ(o.out, "Kelora_P017");
   EXPECT_TRUE(ParseSimArgs({"--help"}).help);
   // The longest names the header takes whole, letters of code page 1250
-  // included.
-  const std::string longest(49, '\xF5');
+  // included: typed in UTF-8 ("\xC5\x91" is "ő"), kept in code page 1250.
+  std::string typed;
+  for (int k = 0; k < 49; ++k) typed += "\xC5\x91";
   const ParseResult names =
       ParseSimArgs({"--seed", "1", "--answers", "c", "--out", "f",
-                    "--participant", longest, "--experimenter", longest});
+                    "--participant", typed, "--experimenter", typed});
   ASSERT_TRUE(names.options.has_value()) << names.error;
-  EXPECT_EQ(names.options->participant, longest);
-  EXPECT_EQ(names.options->experimenter, longest);
+  EXPECT_EQ(names.options->participant, std::string(49, '\xF5'));
+  EXPECT_EQ(names.options->experimenter, std::string(49, '\xF5'));
+}
+
+TEST(SimArgs, NamesAsTypedInCodePage1250) {
+  struct Case {
+    const char* flag;
+    std::string typed;
+    std::string kept;  // code page 1250; empty: refused
+    const char* error_part;
+  };
+  const Case cases[] = {
+      {"--participant",
+       "Kov\xC3\xA1"
+       "cs \xC3\x96"
+       "d\xC3\xB6n",
+       "Kov\xE1"
+       "cs \xD6"
+       "d\xF6n",
+       ""},
+      {"--experimenter", "Sz\xC5\x91ke \xE2\x80\x9EGr\xC3\xA9ta\xE2\x80\x9D",
+       "Sz\xF5ke \x84Gr\xE9ta\x94", ""},
+      {"--experimenter", "Lab 2/B: \"x\"", "Lab 2/B: \"x\"", ""},
+      {"--participant",
+       "\xD0\x96"
+       "enya",
+       "",
+       "--participant holds U+0416 '\xD0\x96', which code page 1250, the "
+       "result file's, cannot write"},
+      {"--experimenter", "Lab \xF0\x9F\x98\x80", "", "U+1F600"},
+      {"--participant",
+       "Kov\xE1"
+       "cs",
+       "",
+       "--participant is no UTF-8 text: a byte 0xE1 begins no UTF-8 character"},
+      {"--participant", "P1/../x", "", "must not hold \\, / or :"},
+      {"--participant", "C:P1", "", "must not hold \\, / or :"},
+      {"--participant", "P1?", "", "must not hold any of * ? \" < > |"},
+      {"--participant", "P1.", "",
+       "must not end in a dot or a blank within its first 39 characters"},
+      {"--participant", "P1 ", "", "must not end in a dot or a blank"},
+      {"--participant", std::string(39, 'x') + "rest.",
+       std::string(39, 'x') + "rest.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const ParseResult result = ParseSimArgs(
+        {"--seed", "1", "--answers", "c", "--out", "f", c.flag, c.typed});
+    if (c.kept.empty()) {
+      EXPECT_FALSE(result.options.has_value());
+      EXPECT_NE(result.error.find(c.error_part), std::string::npos)
+          << result.error;
+      continue;
+    }
+    ASSERT_TRUE(result.options.has_value()) << result.error;
+    EXPECT_EQ(std::string(c.flag) == "--participant"
+                  ? result.options->participant
+                  : result.options->experimenter,
+              c.kept);
+  }
 }
 
 std::string ReadGolden(const std::string& name) {
@@ -127,9 +186,9 @@ TEST(SimGolden, WholeExaminations) {
       {"early_end_seed1.txt",
        {"--seed", "1", "--answers", "wccccwcc", "--stop-after", "9",
         "--participant",
-        "Kov\xE1"
-        "cs \xD6"
-        "d\xF6n",
+        "Kov\xC3\xA1"
+        "cs \xC3\x96"
+        "d\xC3\xB6n",
         "--experimenter", "", "--date", "2025-01-01T00:00:00", "--out",
         "Kelora_x"},
        false},

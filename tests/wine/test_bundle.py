@@ -240,6 +240,14 @@ class BundleRunTest(unittest.TestCase):
                 self.assertEqual(len(err.splitlines()), 1, f"one line on standard error: {err!r}")
                 self.assertIn("--no-such-option", err)
                 self.assertEqual(out, "", "nothing on standard output")
+        # kelora-sim takes a name in the command line's own characters and
+        # refuses one that code page 1250 cannot write.
+        with self.subTest(tool="kelora-sim.exe", args="--participant outside 1250"):
+            code, out, err = self.run_tool("kelora-sim.exe", "--seed", "1", "--answers", "c",
+                                           "--participant", "Женя", "--out", "Kelora_Zhenya")
+            self.assertEqual(code, 2, f"exit status: {out}{err}")
+            self.assertIn("--participant holds U+0416 'Ж'", err)
+            self.assertFalse(os.path.exists(os.path.join(self.folder, "Kelora_Zhenya")))
 
 
 def main():

@@ -2,8 +2,10 @@
 // conversion to UTF-8.
 #include "cp1250.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace kelora::report {
 namespace {
@@ -94,6 +96,37 @@ std::optional<char32_t> NextUtf8(std::string_view bytes, std::size_t& at) {
   }
   at += extra + 1;
   return code;
+}
+
+std::optional<std::string> Utf8ToCp1250(std::string_view utf8,
+                                        std::string& problem) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> code = NextUtf8(utf8, at);
+    char text[64];
+    if (!code) {
+      std::snprintf(text, sizeof text,
+                    "a byte 0x%02X begins no UTF-8 character",
+                    static_cast<unsigned char>(utf8[start]));
+      problem = text;
+      return std::nullopt;
+    }
+    if (*code < 0x80) {
+      out += static_cast<char>(*code);
+      continue;
+    }
+    const auto found = std::find(kHighHalf.begin(), kHighHalf.end(), *code);
+    if (*code == 0xFFFD || found == kHighHalf.end()) {
+      std::snprintf(text, sizeof text, "U+%04X '",
+                    static_cast<unsigned>(*code));
+      problem =
+          std::string(text) + std::string(utf8.substr(start, at - start)) + "'";
+      return std::nullopt;
+    }
+    out += static_cast<char>(0x80 + (found - kHighHalf.begin()));
+  }
+  return out;
 }
 
 bool IsUtf8(std::string_view bytes) {

@@ -18,6 +18,13 @@ std::string Cp1250ToUtf8(std::string_view bytes);
 // sequence begins there.
 std::optional<char32_t> NextUtf8(std::string_view bytes, std::size_t& at);
 
+// The code page 1250 form of UTF-8 text, character for character. Empty
+// when a character has none (no look-alike is taken for it) or the text is
+// no UTF-8; problem then names the first such character, "U+0416 'Ж'", or
+// "a byte 0xF5 begins no UTF-8 character".
+std::optional<std::string> Utf8ToCp1250(std::string_view utf8,
+                                        std::string& problem);
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).
 bool IsUtf8(std::string_view bytes);

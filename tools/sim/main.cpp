@@ -9,9 +9,56 @@
 #include "sim_args.h"
 #include "simulate.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+
+#include "cp1250.h"
+#endif
+
+namespace {
+
+#ifdef _WIN32
+struct LocalFreer {
+  void operator()(LPWSTR* argv) const { LocalFree(argv); }
+};
+
+std::string Utf8From(const wchar_t* wide) {
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr,
+                      nullptr);
+  text.pop_back();  // the terminating zero
+  return text;
+}
+
+// The arguments as they were typed, from the command line's UTF-16 (the
+// ANSI argv would have turned letters of other code pages into "?").
+std::vector<std::string> Arguments(int, char**) {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, LocalFreer> argv(
+      CommandLineToArgvW(GetCommandLineW(), &count));
+  std::vector<std::string> args;
+  for (int k = 1; argv && k < count; ++k)
+    args.push_back(Utf8From(argv.get()[k]));
+  return args;
+}
+#else
+// The terminal's text, UTF-8.
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  const kelora::sim::ParseResult parsed = kelora::sim::ParseSimArgs(args);
+  const kelora::sim::ParseResult parsed =
+      kelora::sim::ParseSimArgs(Arguments(argc, argv));
   if (parsed.help) {
     std::fputs(kelora::sim::kSimUsage, stdout);
     return 0;
@@ -20,8 +67,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelora-sim: %s (see --help)\n", parsed.error.c_str());
     return 2;
   }
+  kelora::sim::SimOptions options = *parsed.options;
+#ifdef _WIN32
+  // The file layer takes code page 1250 names.
+  std::string problem;
+  const std::optional<std::string> out =
+      kelora::report::Utf8ToCp1250(options.out, problem);
+  if (!out) {
+    std::fprintf(stderr,
+                 "kelora-sim: --out holds %s, which code page 1250 cannot "
+                 "write (see --help)\n",
+                 problem.c_str());
+    return 2;
+  }
+  options.out = *out;
+#endif
   const kelora::sim::SimOutcome outcome =
-      kelora::sim::Simulate(*parsed.options, kelora::SystemFileLayer());
+      kelora::sim::Simulate(options, kelora::SystemFileLayer());
   if (!outcome.opened) {
     std::fprintf(stderr, "kelora-sim: cannot open %s: %s\n",
                  parsed.options->out.c_str(), outcome.error.c_str());

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "cp1250.h"
+#include "participant_name.h"
 #include "subject_file.h"
 
 namespace kelora::sim {
@@ -17,8 +19,12 @@ const char* const kSimUsage =
     "file to FILE. N is 0 to 65535 (decimal or 0x hex); PATTERN is one 'c'\n"
     "(correct) or 'w' (wrong) per answer, every later answer is correct;\n"
     "--stop-after K ends early after K answers, as Esc would; --rt is the\n"
-    "reaction time written for every answer (default 500). A NAME has at\n"
-    "most 49 characters and no control characters.\n";
+    "reaction time written for every answer (default 500). A NAME is taken\n"
+    "as typed (UTF-8, on Windows the command line's own characters) and\n"
+    "written in code page 1250; it has at most 49 characters, all in code\n"
+    "page 1250, and no control characters. The participant's name goes into\n"
+    "the file name, so it holds none of \\ / : * ? \" < > | and its first\n"
+    "39 characters end in no dot or blank.\n";
 
 namespace {
 
@@ -76,23 +82,59 @@ std::optional<LocalTime> ParseDate(const std::string& text) {
   return t;
 }
 
-// Why a name cannot go into the header line as it stands, or nothing. The
-// program's sign-in fields hold at most 49 characters and no control
+// The name in code page 1250, as the result file keeps it, or why it
+// cannot go into the header line as it stands. The program's sign-in
+// fields hold at most 49 characters of code page 1250 and no control
 // characters; a longer name would be cut short and a line break would
-// break the result file's layout.
-std::optional<std::string> NameProblem(const std::string& flag,
-                                       const std::string& name) {
-  if (name.size() > kHeaderNameLimit) {
-    return flag + " takes at most " + std::to_string(kHeaderNameLimit) +
-           " characters, this one has " + std::to_string(name.size());
+// break the result file's layout. A participant name also names the
+// result file, so it is refused for what the program refuses it.
+std::optional<std::string> NameIn1250(const std::string& flag,
+                                      const std::string& typed,
+                                      std::string& problem) {
+  std::string unmappable;
+  std::optional<std::string> name = report::Utf8ToCp1250(typed, unmappable);
+  if (!name) {
+    problem = report::IsUtf8(typed)
+                  ? flag + " holds " + unmappable +
+                        ", which code page 1250, the result file's, cannot "
+                        "write"
+                  : flag + " is no UTF-8 text: " + unmappable;
+    return std::nullopt;
   }
-  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+  if (name->size() > kHeaderNameLimit) {
+    problem = flag + " takes at most " + std::to_string(kHeaderNameLimit) +
+              " characters, this one has " + std::to_string(name->size());
+    return std::nullopt;
+  }
+  const bool control = std::any_of(name->begin(), name->end(), [](char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
   });
   if (control) {
-    return flag + " must not hold control characters such as a line break";
+    problem = flag + " must not hold control characters such as a line break";
+    return std::nullopt;
   }
-  return std::nullopt;
+  if (flag != "--participant") return name;
+  switch (CheckParticipantName(*name)) {
+    case NameProblem::PathSeparator:
+      problem = flag +
+                " must not hold \\, / or :, as the name goes into the result "
+                "file's name";
+      return std::nullopt;
+    case NameProblem::ReservedCharacter:
+      problem = flag +
+                " must not hold any of * ? \" < > |, as the name goes into "
+                "the result file's name";
+      return std::nullopt;
+    case NameProblem::TrailingDotOrBlank:
+      problem = flag + " must not end in a dot or a blank within its first " +
+                std::to_string(kFileNameNameLimit) +
+                " characters, which go into the result file's name";
+      return std::nullopt;
+    case NameProblem::ControlCharacter:  // refused above
+    case NameProblem::None:
+      break;
+  }
+  return name;
 }
 
 }  // namespace
@@ -142,11 +184,11 @@ ParseResult ParseSimArgs(const std::vector<std::string>& args) {
       }
       options.stop_after = static_cast<std::uint32_t>(*k_answers);
     } else if (flag == "--participant" || flag == "--experimenter") {
-      if (std::optional<std::string> problem = NameProblem(flag, value)) {
-        return fail(std::move(*problem));
-      }
+      std::string problem;
+      std::optional<std::string> name = NameIn1250(flag, value, problem);
+      if (!name) return fail(std::move(problem));
       (flag == "--participant" ? options.participant : options.experimenter) =
-          value;
+          std::move(*name);
     } else if (flag == "--date") {
       const auto date = ParseDate(value);
       if (!date) {

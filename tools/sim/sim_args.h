@@ -14,6 +14,7 @@ struct SimOptions {
   std::uint16_t seed = 0;
   std::string answers;  // 'c' correct, 'w' wrong; correct once used up
   std::optional<std::uint32_t> stop_after;
+  // Code page 1250 bytes, as the result file keeps them.
   std::string participant = "P001";
   std::string experimenter = "";
   std::optional<LocalTime> date;  // the local time when absent
@@ -27,6 +28,7 @@ struct ParseResult {
   std::string error;                  // one line, when options is empty
 };
 
+// The arguments as UTF-8 text; the names are turned into code page 1250.
 ParseResult ParseSimArgs(const std::vector<std::string>& args);
 
 extern const char* const kSimUsage;
