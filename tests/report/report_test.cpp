@@ -13,30 +13,22 @@
 #include "cp1250.h"
 #include "file_system.h"
 #include "inputs.h"
+#include "report_runs.h"
 #include "test_files.h"
 
 namespace kelora::report {
 namespace {
 
 using testing::Fixture;
+using testing::FixtureFiles;
 using testing::Golden;
 using testing::InFolder;
 using testing::Native;
 using testing::ReadBytes;
+using testing::RunOutcome;
+using testing::RunWith;
 using testing::SameBytes;
 using testing::Scratch;
-
-// The fixture files in the order in which a folder gives them.
-const char* const kFixtures[] = {
-    "Kelora_Kovacs", "Kelora_P101", "Kelora_P102",
-    "Kelora_P103",   "Kelora_P104", "Kelora_P105",
-    "Kelora_P106",   "Kelora_T03",  "Kelora_notes.txt"};
-
-std::vector<SourceFile> FixtureFiles() {
-  std::vector<SourceFile> files;
-  for (const char* name : kFixtures) files.push_back({name, Fixture(name)});
-  return files;
-}
 
 const std::vector<std::string> kMessages = {
     "Kelora_P103:27: examination 1 skipped: the trial line's stimulus and "
@@ -130,18 +122,6 @@ TEST(ReportPlots, SameFileNameFromTwoFolders) {
   ASSERT_EQ(texts.plots.size(), 2u);
   EXPECT_EQ(texts.plots[0].file_name, "Kelora_T03_exam1.svg");
   EXPECT_EQ(texts.plots[1].file_name, "Kelora_T03_exam1-2.svg");
-}
-
-struct RunOutcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-RunOutcome RunWith(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunReport(args, out, err);
-  return {status, out.str(), err.str()};
 }
 
 struct BadArgsCase {

@@ -12,26 +12,19 @@
 #include "group_summary.h"
 #include "groups.h"
 #include "report.h"
+#include "report_runs.h"
 #include "test_files.h"
 
 namespace kelora::report {
 namespace {
 
 using testing::Fixture;
+using testing::FixtureFiles;
 using testing::Golden;
+using testing::RunOutcome;
+using testing::RunWith;
 using testing::SameBytes;
 using testing::Scratch;
-
-const char* const kFixtures[] = {
-    "Kelora_Kovacs", "Kelora_P101", "Kelora_P102",
-    "Kelora_P103",   "Kelora_P104", "Kelora_P105",
-    "Kelora_P106",   "Kelora_T03",  "Kelora_notes.txt"};
-
-std::vector<SourceFile> FixtureFiles() {
-  std::vector<SourceFile> files;
-  for (const char* name : kFixtures) files.push_back({name, Fixture(name)});
-  return files;
-}
 
 // P103 and Kovács Ödön have no completed examination, T-03 has no row and
 // P999 is in no file.
@@ -210,18 +203,6 @@ TEST(GroupSummary, DescribeLikeRAndPandas) {
   EXPECT_DOUBLE_EQ(*one.q1, 7.0);
   EXPECT_DOUBLE_EQ(*one.q3, 7.0);
   EXPECT_FALSE(Describe({}).mean.has_value());
-}
-
-struct RunOutcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-RunOutcome RunWith(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunReport(args, out, err);
-  return {status, out.str(), err.str()};
 }
 
 TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {

@@ -48,26 +48,39 @@ std::string EndingText(const Examination& exam) {
 using SummaryColumn = Column<ExaminationRow>;
 using Group = TrialGroup Measures::*;
 
-// The four reaction-time columns of one group of trials.
+// The four reaction-time columns of one group of trials: from the start
+// of the sound, as the program measures them, or from its end (--sounds).
 void AddTimeColumns(std::vector<SummaryColumn>& columns,
                     const std::string& prefix, Group group,
-                    const std::string& what) {
+                    const std::string& what, bool from_sound_end = false) {
+  const std::string after = from_sound_end ? "_after_sound" : "";
+  const std::string from =
+      from_sound_end ? "from the end of the sound (ms) " : "(ms) ";
+  const std::string only = from_sound_end ? " (--sounds only)" : "";
   auto add = [&](const std::string& name, const std::string& meaning,
                  ReactionTimes TrialGroup::*times, bool median) {
     columns.push_back(
-        {prefix + name, meaning + what,
+        {prefix + name, meaning + what + only,
          [group, times, median](CsvWriter& csv, const ExaminationRow& r) {
            const ReactionTimes& rt = r.measures.*group.*times;
            csv.Fixed(median ? rt.median : rt.mean, kTimeDecimals);
          }});
   };
-  add("_rt_mean", "mean RT (ms) of all answers ", &TrialGroup::rt_all, false);
-  add("_rt_median", "median RT (ms) of all answers ", &TrialGroup::rt_all,
+  add("_rt" + after + "_mean", "mean RT " + from + "of all answers ",
+      from_sound_end ? &TrialGroup::rt_after_sound : &TrialGroup::rt_all,
+      false);
+  add("_rt" + after + "_median", "median RT " + from + "of all answers ",
+      from_sound_end ? &TrialGroup::rt_after_sound : &TrialGroup::rt_all, true);
+  add("_rt_correct" + after + "_mean",
+      "mean RT " + from + "of the correct answers ",
+      from_sound_end ? &TrialGroup::rt_correct_after_sound
+                     : &TrialGroup::rt_correct,
+      false);
+  add("_rt_correct" + after + "_median",
+      "median RT " + from + "of the correct answers ",
+      from_sound_end ? &TrialGroup::rt_correct_after_sound
+                     : &TrialGroup::rt_correct,
       true);
-  add("_rt_correct_mean", "mean RT (ms) of the correct answers ",
-      &TrialGroup::rt_correct, false);
-  add("_rt_correct_median", "median RT (ms) of the correct answers ",
-      &TrialGroup::rt_correct, true);
 }
 
 struct ErrorColumnNames {
@@ -188,40 +201,14 @@ std::vector<SummaryColumn> MakeSummaryColumns() {
   return columns;
 }
 
-// The times from the end of each trial's sound, with --sounds.
-void AddSoundTimeColumns(std::vector<SummaryColumn>& columns,
-                         const std::string& prefix, Group group,
-                         const std::string& what) {
-  auto add = [&](const std::string& name, const std::string& meaning,
-                 ReactionTimes TrialGroup::*times, bool median) {
-    columns.push_back(
-        {prefix + name, meaning + what + " (--sounds only)",
-         [group, times, median](CsvWriter& csv, const ExaminationRow& r) {
-           const ReactionTimes& rt = r.measures.*group.*times;
-           csv.Fixed(median ? rt.median : rt.mean, kTimeDecimals);
-         }});
-  };
-  const std::string from_end = "from the end of the sound (ms) ";
-  add("_rt_after_sound_mean", "mean RT " + from_end + "of all answers ",
-      &TrialGroup::rt_after_sound, false);
-  add("_rt_after_sound_median", "median RT " + from_end + "of all answers ",
-      &TrialGroup::rt_after_sound, true);
-  add("_rt_correct_after_sound_mean",
-      "mean RT " + from_end + "of the correct answers ",
-      &TrialGroup::rt_correct_after_sound, false);
-  add("_rt_correct_after_sound_median",
-      "median RT " + from_end + "of the correct answers ",
-      &TrialGroup::rt_correct_after_sound, true);
-}
-
 std::vector<SummaryColumn> MakeSummaryColumnsWithSounds() {
   std::vector<SummaryColumn> columns = MakeSummaryColumns();
-  AddSoundTimeColumns(columns, "acq", &Measures::acquisition,
-                      "in phases 1 to 6");
-  AddSoundTimeColumns(columns, "ret", &Measures::retrieval,
-                      "on trained items of the test phase");
-  AddSoundTimeColumns(columns, "gen", &Measures::generalisation,
-                      "on test items");
+  AddTimeColumns(columns, "acq", &Measures::acquisition, "in phases 1 to 6",
+                 true);
+  AddTimeColumns(columns, "ret", &Measures::retrieval,
+                 "on trained items of the test phase", true);
+  AddTimeColumns(columns, "gen", &Measures::generalisation, "on test items",
+                 true);
   return columns;
 }
 
