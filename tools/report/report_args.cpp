@@ -38,7 +38,7 @@ const char* const kReportUsage =
     "                  --sep ; --decimal , --bom\n"
     "  --bom           begin the tables with a UTF-8 byte-order mark, by\n"
     "                  which Excel knows UTF-8\n"
-    "  --columns       describe every column of both tables\n"
+    "  --columns       describe every column of the tables\n"
     "\n"
     "Measures, over the answered trials (an examination ended early or cut\n"
     "off counts the answers it got to; see the columns ending and\n"

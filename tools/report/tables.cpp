@@ -483,6 +483,17 @@ std::string ColumnDocumentation() {
       "\nPer-phase table (--phases), one row per examination and phase it\n"
       "reached:\n";
   Document<PhaseRow>(text, PhaseColumns());
+  text +=
+      "\nWith --groups, the groups table's columns follow those of the "
+      "summary\n"
+      "and the per-phase table.\n"
+      "\nGroup summary (--group-summary, --group-by COLUMN), one row per "
+      "group\n"
+      "and measure: group_by, group, measure (nat, aler, rer, ger and the RT\n"
+      "columns), n, mean, sd (n - 1), median, q1, q3 (linear interpolation,\n"
+      "as R's quantile() and pandas), min, max, left_out (the group's\n"
+      "participants without a completed examination). Each participant\n"
+      "counts once, with the completed examination that began first.\n";
   return text;
 }
 
