@@ -143,6 +143,29 @@ TEST(FindInputFiles, FolderWithoutResultFiles) {
             folder + ": no result files (Kelora_*) in this folder");
 }
 
+TEST(FindInputFiles, TablesPlotsAndPagesPassedOver) {
+  // What an earlier run left beside the result files, also under names
+  // that begin like theirs; named outright, such a file is still taken.
+  const std::string folder = testing::Scratch("outputs");
+  auto at = [&](const char* name) { return JoinPath(folder, name); };
+  std::string error;
+  for (const char* name :
+       {"Kelora_A", "Kelora_A_exam1.svg", "Kelora_summary.CSV",
+        "Kelora_page.Html", "Kelora_B.txt", "Kelora_svg"}) {
+    ASSERT_TRUE(WriteWholeFile(at(name), "", error)) << error;
+  }
+  const std::vector<std::string> results = {at("Kelora_A"), at("Kelora_B.txt"),
+                                            at("Kelora_svg")};
+  EXPECT_EQ(FindInputFiles({folder}).paths, results);
+  EXPECT_EQ(FindInputFiles({at("Kelora_*")}).paths, results);
+  const InputFiles only_plots = FindInputFiles({at("*.svg")});
+  EXPECT_TRUE(only_plots.paths.empty());
+  EXPECT_EQ(only_plots.errors,
+            std::vector<std::string>{at("*.svg") + ": no file matches"});
+  EXPECT_EQ(FindInputFiles({at("Kelora_A_exam1.svg")}).paths,
+            std::vector<std::string>{at("Kelora_A_exam1.svg")});
+}
+
 TEST(FindInputFiles, FolderEntriesThatCannotBeRead) {
 #ifdef _WIN32
   GTEST_SKIP() << "the links and the FIFO are made on POSIX systems";

@@ -79,16 +79,19 @@ TEST(ReportPlots, OnePerExaminationMatchingGolden) {
   const ReportTexts texts = BuildReport(FixtureFiles(), {}, true);
   std::vector<std::string> names;
   for (const Plot& plot : texts.plots) names.push_back(plot.file_name);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Kelora_Kovacs_exam1.svg", "Kelora_P101_exam1.svg",
-                       "Kelora_P102_exam1.svg", "Kelora_P102_exam2.svg",
-                       "Kelora_P103_exam2.svg", "Kelora_P104_exam1.svg",
-                       "Kelora_P105_exam1.svg", "Kelora_P105_exam2.svg",
-                       "Kelora_P106_exam1.svg", "Kelora_P106_exam2.svg",
-                       "Kelora_T03_exam1.svg"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "curve_Kelora_Kovacs_exam1.svg", "curve_Kelora_P101_exam1.svg",
+                "curve_Kelora_P102_exam1.svg", "curve_Kelora_P102_exam2.svg",
+                "curve_Kelora_P103_exam2.svg", "curve_Kelora_P104_exam1.svg",
+                "curve_Kelora_P105_exam1.svg", "curve_Kelora_P105_exam2.svg",
+                "curve_Kelora_P106_exam1.svg", "curve_Kelora_P106_exam2.svg",
+                "curve_Kelora_T03_exam1.svg"}));
   ASSERT_EQ(texts.plots.size(), 11u);
-  EXPECT_TRUE(SameBytes(texts.plots[1].svg, Golden("Kelora_P101_exam1.svg")));
-  EXPECT_TRUE(SameBytes(texts.plots[10].svg, Golden("Kelora_T03_exam1.svg")));
+  EXPECT_TRUE(
+      SameBytes(texts.plots[1].svg, Golden("curve_Kelora_P101_exam1.svg")));
+  EXPECT_TRUE(
+      SameBytes(texts.plots[10].svg, Golden("curve_Kelora_T03_exam1.svg")));
   EXPECT_NE(texts.plots[8].svg.find(">cut off in phase 7 after 62 answers"),
             std::string::npos);
 }
@@ -106,11 +109,12 @@ TEST(ReportPlots, NamesDifferInMoreThanCase) {
   std::vector<std::string> names;
   for (const Plot& plot : texts.plots)
     names.push_back(PathText(plot.file_name));
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Kelora_X_exam1.svg", "kelora_x_exam1-2.svg",
-                       "KELORA_X_exam1-2.svg-x_exam1.svg",
-                       PathText(Native("Kelora_K\xF5r\xF6s_exam1.svg")),
-                       PathText(Native("Kelora_K\xD5R\xD6S_exam1-2.svg"))}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "curve_Kelora_X_exam1.svg", "curve_kelora_x_exam1-2.svg",
+                "curve_KELORA_X_exam1-2.svg-x_exam1.svg",
+                PathText(Native("curve_Kelora_K\xF5r\xF6s_exam1.svg")),
+                PathText(Native("curve_Kelora_K\xD5R\xD6S_exam1-2.svg"))}));
 }
 
 TEST(ReportPlots, SameFileNameFromTwoFolders) {
@@ -120,8 +124,57 @@ TEST(ReportPlots, SameFileNameFromTwoFolders) {
                    {JoinPath("lab2", "Kelora_T03"), bytes}},
                   {}, true);
   ASSERT_EQ(texts.plots.size(), 2u);
-  EXPECT_EQ(texts.plots[0].file_name, "Kelora_T03_exam1.svg");
-  EXPECT_EQ(texts.plots[1].file_name, "Kelora_T03_exam1-2.svg");
+  EXPECT_EQ(texts.plots[0].file_name, "curve_Kelora_T03_exam1.svg");
+  EXPECT_EQ(texts.plots[1].file_name, "curve_Kelora_T03_exam1-2.svg");
+}
+
+// The learning curve's name reads as the table's file column, in UTF-8 on
+// every system, also when the result file's name is in code page 1250.
+TEST(ReportPlots, NamesReadAsTheFileColumn) {
+  const std::string path = JoinPath("d", "Kelora_K\xF5r\xF6s");
+  const ReportTexts texts =
+      BuildReport({{path, Fixture("Kelora_T03")}}, {}, true);
+  ASSERT_EQ(texts.plots.size(), 1u);
+  const std::string expected = "curve_Kelora_K\xC5\x91r\xC3\xB6s_exam1.svg";
+  EXPECT_EQ(PathText(texts.plots[0].file_name), expected);
+  if (!kFileNamesIgnoreCase) {
+    EXPECT_EQ(texts.plots[0].file_name, expected);
+  }
+  EXPECT_NE(texts.summary.find("\r\n" + PathText(path) + ","),
+            std::string::npos);
+}
+
+// The heading's second line, from its start to its end.
+std::string SecondHeadingLine(const std::string& svg) {
+  const std::size_t start = svg.find("y=\"44\"");
+  const std::size_t from = svg.find('>', start) + 1;
+  return svg.substr(from, svg.find("</text>", from) - from);
+}
+
+std::size_t CharacterCount(const std::string& utf8) {
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// However long the path, the examination, the date and the experimenter
+// stay on the line; the path keeps its start and the file's name.
+TEST(ReportPlots, LongPathShortenedInTheMiddle) {
+  const std::string folder = "D:/Kutat\xC3\xA1s/" + std::string(150, 'x');
+  const ReportTexts texts =
+      BuildReport({{folder + "/Kelora_P101", Fixture("Kelora_P101")},
+                   {"short/Kelora_P101", Fixture("Kelora_P101")}},
+                  {}, true);
+  ASSERT_EQ(texts.plots.size(), 2u);
+  const std::string line = SecondHeadingLine(texts.plots[0].svg);
+  EXPECT_EQ(line.find("D:/Kutat\xC3\xA1s/xxx"), 0u) << line;
+  EXPECT_NE(line.find("x\xE2\x80\xA6x"), std::string::npos) << line;
+  EXPECT_NE(line.find("xxx/Kelora_P101, examination 1 \xC2\xB7 2024-05-13 "),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find(" \xC2\xB7 experimenter Lab1"), std::string::npos);
+  EXPECT_LE(CharacterCount(line), 110u);
+  EXPECT_EQ(SecondHeadingLine(texts.plots[1].svg).find("short/Kelora_P101, "),
+            0u);
 }
 
 struct BadArgsCase {
@@ -176,7 +229,10 @@ std::string Replaced(std::string text, const std::string& from,
 }
 
 TEST(ReportCommandLine, FolderToFilesWithMessages) {
-  const std::string folder = KELORA_REPORT_FIXTURES;
+  // From within the folder, so that the paths are short enough for the
+  // plots to show them whole.
+  const InFolder in_fixtures(KELORA_REPORT_FIXTURES);
+  const std::string folder = ".";
   const std::string work = KELORA_REPORT_WORK;
   std::string error;
   ASSERT_TRUE(MakeFolder(work, error)) << error;
@@ -197,9 +253,11 @@ TEST(ReportCommandLine, FolderToFilesWithMessages) {
   EXPECT_TRUE(
       SameBytes(Replaced(ReadBytes(trials), prefix, ""), Golden("trials.csv")));
   EXPECT_TRUE(SameBytes(
-      Replaced(ReadBytes(JoinPath(plots, "Kelora_T03_exam1.svg")), prefix, ""),
-      Golden("Kelora_T03_exam1.svg")));
-  EXPECT_EQ(KindOf(JoinPath(plots, "Kelora_P102_exam2.svg")), PathKind::File);
+      Replaced(ReadBytes(JoinPath(plots, "curve_Kelora_T03_exam1.svg")), prefix,
+               ""),
+      Golden("curve_Kelora_T03_exam1.svg")));
+  EXPECT_EQ(KindOf(JoinPath(plots, "curve_Kelora_P102_exam2.svg")),
+            PathKind::File);
 }
 
 TEST(ReportCommandLine, GoodFilesToStandardOutput) {
@@ -262,7 +320,7 @@ TEST(ReportCommandLine, NeverWritesOverAResultFile) {
   const std::string p101 = JoinPath(work, "Kelora_P101");
   const std::string p102 = JoinPath(work, "Kelora_P102");
   const std::string t03 = JoinPath(work, "Kelora_T03");
-  const std::string t03_plot = JoinPath(plots, "Kelora_T03_exam1.svg");
+  const std::string t03_plot = JoinPath(plots, "curve_Kelora_T03_exam1.svg");
   for (const auto& [path, fixture] :
        {std::pair{p101, "Kelora_P101"}, std::pair{p102, "Kelora_P102"},
         std::pair{t03, "Kelora_T03"}, std::pair{t03_plot, "Kelora_T03"}}) {
@@ -288,6 +346,28 @@ TEST(ReportCommandLine, NeverWritesOverAResultFile) {
 
 std::size_t LineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Plots and tables written into the folder of the result files are passed
+// over by the next run on that folder.
+TEST(ReportCommandLine, OutputsBesideTheInputsAreNotRead) {
+  const std::string work = Scratch("beside");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(JoinPath(work, "Kelora_T03"),
+                             Fixture("Kelora_T03"), error))
+      << error;
+  const std::vector<std::string> args = {
+      "--summary", JoinPath(work, "Kelora_summary.csv"), "--plots", work, work};
+  const RunOutcome first = RunWith(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(KindOf(JoinPath(work, "curve_Kelora_T03_exam1.svg")),
+            PathKind::File);
+  const RunOutcome again = RunWith(args);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.err, "");
+  const RunOutcome pattern = RunWith({JoinPath(work, "Kelora_*")});
+  EXPECT_EQ(pattern.status, 0);
+  EXPECT_EQ(LineCount(pattern.out), 2u);
 }
 
 struct SpellingCase {

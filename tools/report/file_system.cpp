@@ -250,6 +250,8 @@ std::string PathText(const std::string& path) {
   return text;
 }
 
+std::string WritableName(const std::string& name) { return name; }
+
 void SetBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -376,6 +378,8 @@ bool MakeFolder(const std::string& path, std::string& error) {
 std::string PathText(const std::string& path) {
   return IsUtf8(path) ? path : Cp1250ToUtf8(path);
 }
+
+std::string WritableName(const std::string& name) { return PathText(name); }
 
 void SetBinaryStandardOutput() {}
 

@@ -65,6 +65,10 @@ bool MakeFolder(const std::string& path, std::string& error);
 // The path as UTF-8 text: on Windows it is in the ANSI code page.
 std::string PathText(const std::string& path);
 
+// A file name to write under that reads as PathText(name): name as it is
+// on Windows, its UTF-8 text elsewhere (the text the tables show).
+std::string WritableName(const std::string& name);
+
 // Standard output takes bytes as they are (no CR added on Windows).
 void SetBinaryStandardOutput();
 

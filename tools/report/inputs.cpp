@@ -28,6 +28,19 @@ std::string Problem(PathKind kind) {
   }
 }
 
+// The tables, plots and pages that kelora-report itself writes, perhaps
+// beside the result files: a folder or a wildcard passes them over.
+bool PlainlyNoResultFile(std::string_view name) {
+  for (std::string_view ending : {".svg", ".csv", ".html"}) {
+    if (name.size() >= ending.size() &&
+        SameNameIgnoringCase(name.substr(name.size() - ending.size()),
+                             ending)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool MatchesWildcard(std::string_view pattern_bytes,
@@ -88,7 +101,8 @@ InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
     }
     std::vector<std::pair<std::string, std::string>> matches;  // text, name
     for (const std::string& name : *names) {
-      if (MatchesWildcard(pattern, name, kFileNamesIgnoreCase)) {
+      if (MatchesWildcard(pattern, name, kFileNamesIgnoreCase) &&
+          !PlainlyNoResultFile(name)) {
         matches.emplace_back(PathText(name), name);
       }
     }

@@ -50,6 +50,39 @@ int NiceStep(int value, int max_steps) {
   }
 }
 
+// The heading's second line holds the path, the examination, the date and
+// the experimenter. About this many characters fit in the width of the
+// plot; a longer path is shortened in the middle, and a line that is still
+// too long (a long experimenter's name) is drawn narrower.
+constexpr std::size_t kHeadingCharacters = 110;
+constexpr std::size_t kShortestPath = 24;
+
+std::vector<std::string_view> Characters(std::string_view utf8) {
+  std::vector<std::string_view> characters;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t from = at;
+    if (!NextUtf8(utf8, at)) at = from + 1;
+    characters.push_back(utf8.substr(from, at - from));
+  }
+  return characters;
+}
+
+// The path in at most budget characters: its beginning and its end (the
+// file's name), with an ellipsis between them.
+std::string ShortenedPath(std::string_view path, std::size_t budget) {
+  const std::vector<std::string_view> characters = Characters(path);
+  if (characters.size() <= budget) return std::string(path);
+  const std::size_t tail = budget * 2 / 3;
+  const std::size_t head = budget - tail - 1;
+  std::string text;
+  for (std::size_t i = 0; i < head; ++i) text += characters[i];
+  text += "\xE2\x80\xA6";  // "..." as one character
+  for (std::size_t i = characters.size() - tail; i < characters.size(); ++i) {
+    text += characters[i];
+  }
+  return text;
+}
+
 std::string DateTime(const Examination& exam) {
   if (!exam.date) return "no date";
   return DateText(exam) + " " + TimeText(exam);
@@ -113,12 +146,21 @@ void DrawHeading(SvgWriter& svg, const ExaminationRow& row) {
                                ? std::string("(no participant name)")
                                : Cp1250ToUtf8(exam.participant);
   svg.Text(kLeft, 24, name, R"(font-size="16" font-weight="bold")");
-  std::string line = std::string(row.file) + ", examination " +
-                     std::to_string(exam.index) + " \xC2\xB7 " + DateTime(exam);
+  std::string rest = ", examination " + std::to_string(exam.index) +
+                     " \xC2\xB7 " + DateTime(exam);
   if (!exam.experimenter.empty()) {
-    line += " \xC2\xB7 experimenter " + Cp1250ToUtf8(exam.experimenter);
+    rest += " \xC2\xB7 experimenter " + Cp1250ToUtf8(exam.experimenter);
   }
-  svg.Text(kLeft, 44, line, "");
+  const std::size_t rest_length = Characters(rest).size();
+  const std::size_t budget =
+      std::max(kHeadingCharacters - std::min(rest_length, kHeadingCharacters),
+               kShortestPath);
+  const std::string line = ShortenedPath(row.file, budget) + rest;
+  svg.Text(kLeft, 44, line,
+           Characters(line).size() > kHeadingCharacters
+               ? "textLength=\"" + std::to_string(kRight - kLeft) +
+                     "\" lengthAdjust=\"spacingAndGlyphs\""
+               : std::string());
   const Measures& m = row.measures;
   std::string status =
       exam.completed

@@ -20,13 +20,14 @@
 namespace kelora::report {
 namespace {
 
-// Kelora_P017 gives Kelora_P017_exam1.svg; a name already given to another
-// input's plot, also with other case (one file on Windows), gets a number
-// after it.
+// Kelora_P017 gives curve_Kelora_P017_exam1.svg, which no pattern of
+// result files (Kelora_*) takes in; a name already given to another input's
+// plot, also with other case (one file on Windows), gets a number after it.
 std::string PlotName(const std::string& path, std::size_t exam,
                      std::vector<std::string>& used) {
-  const std::string stem =
-      path.substr(NameStart(path)) + "_exam" + std::to_string(exam);
+  const std::string stem = std::string(kPlotPrefix) +
+                           WritableName(path.substr(NameStart(path))) +
+                           "_exam" + std::to_string(exam);
   std::string name = stem + ".svg";
   auto taken = [&used](const std::string& candidate) {
     return std::any_of(used.begin(), used.end(), [&](const std::string& u) {

@@ -17,6 +17,9 @@ struct SourceFile {
   std::string bytes;
 };
 
+// What the learning curves' file names begin with.
+inline constexpr const char* kPlotPrefix = "curve_";
+
 struct Plot {
   std::string file_name;  // within the plots folder
   std::string svg;
