@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "measures.h"
 
@@ -40,5 +41,10 @@ class CsvWriter {
   std::string text_;
   bool row_started_ = false;
 };
+
+// The rows of a CSV text as the writer writes it (a byte-order mark first
+// is passed over; a line end is CR LF or LF), each row its fields unquoted.
+std::vector<std::vector<std::string>> ReadCsvRows(std::string_view text,
+                                                  char separator);
 
 }  // namespace kelora::report

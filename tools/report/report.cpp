@@ -12,6 +12,7 @@
 #include "inputs.h"
 #include "learning_curve.h"
 #include "measures.h"
+#include "overview_page.h"
 #include "report_args.h"
 #include "result_reader.h"
 #include "sounds.h"
@@ -73,6 +74,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
                                ": warning: " + warning.message);
     }
     const std::string name = PathText(file.path);
+    texts.files.push_back({name, read.examinations.size()});
     for (const Examination& exam : read.examinations) {
       const Measures measures = ComputeMeasures(exam, study.sounds);
       const std::string participant = Cp1250ToUtf8(exam.participant);
@@ -180,6 +182,7 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
   add("--trials", options.trials);
   add("--phases", options.phases);
   add("--group-summary", options.group_summary);
+  add("--html", options.html);
   for (std::size_t a = 0; a < outputs.size(); ++a) {
     for (std::size_t b = a + 1; b < outputs.size(); ++b) {
       if (SameFile(outputs[a].second, outputs[b].second)) {
@@ -267,18 +270,24 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     groups = LoadGroups(options, err);
     if (!groups) return 2;
   }
+  // Every line said on standard error, for the overview page too.
+  std::vector<std::string> notes;
+  auto say = [&err, &notes](const std::string& line) {
+    err << line << "\n";
+    notes.push_back(PathText(line));
+  };
   bool left_out = false;
   for (const std::string& error : inputs.errors) {
-    err << error << "\n";
+    say(error);
     left_out = true;
   }
-  for (const std::string& repeat : inputs.repeats) err << repeat << "\n";
+  for (const std::string& repeat : inputs.repeats) say(repeat);
   std::vector<SourceFile> files;
   for (const std::string& path : inputs.paths) {
     std::string error;
     std::optional<std::string> bytes = ReadWholeFile(path, error);
     if (!bytes) {
-      err << path << ": cannot read: " << error << "\n";
+      say(path + ": cannot read: " + error);
       left_out = true;
       continue;
     }
@@ -302,12 +311,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     study.group_by = options.group_by.value_or("");
   }
   const ReportTexts texts =
-      BuildReport(files, options.format, options.plots.has_value(), study);
+      BuildReport(files, options.format,
+                  options.plots.has_value() || options.html.has_value(), study);
   for (const std::string& message : texts.messages) {
-    err << message << "\n";
+    say(message);
     left_out = true;
   }
-  for (const std::string& warning : texts.warnings) err << warning << "\n";
+  for (const std::string& warning : texts.warnings) say(warning);
 
   bool written = Emit(options.summary, texts.summary, out, err);
   if (options.trials) {
@@ -337,6 +347,11 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
         }
       }
     }
+  }
+  if (options.html) {
+    const PageContent page{texts.files,    notes,       texts.summary,
+                           options.format, texts.plots, {}};
+    written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   return left_out || !written ? 1 : 0;
 }

@@ -25,7 +25,14 @@ struct Plot {
   std::string svg;
 };
 
+// A file read, with the number of its examinations kept.
+struct FileRead {
+  std::string path;  // UTF-8, as the tables' file column
+  std::size_t examinations = 0;
+};
+
 struct ReportTexts {
+  std::vector<FileRead> files;
   std::string summary;
   std::string trials;
   std::string phases;

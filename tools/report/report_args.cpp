@@ -5,9 +5,10 @@ namespace kelora::report {
 
 const char* const kReportUsage =
     "usage: kelora-report [--summary FILE] [--trials FILE] [--phases FILE]\n"
-    "                     [--plots DIR] [--groups FILE [--group-summary FILE\n"
-    "                     --group-by COLUMN]] [--sounds DIR] [--sep C]\n"
-    "                     [--decimal C] [--bom] INPUT...\n"
+    "                     [--plots DIR] [--html FILE] [--groups FILE\n"
+    "                     [--group-summary FILE --group-by COLUMN]]\n"
+    "                     [--sounds DIR] [--sep C] [--decimal C] [--bom]\n"
+    "                     INPUT...\n"
     "       kelora-report --columns | --help\n"
     "Reads Kelora result files and writes the measures of every examination\n"
     "in them. INPUT is a result file, a folder (its files named Kelora_*) or\n"
@@ -24,6 +25,10 @@ const char* const kReportUsage =
     "                  reached (1 to 6, 7r and 7g: trained and test items)\n"
     "  --plots DIR     one SVG learning curve per examination, named after\n"
     "                  its file: curve_Kelora_P017_exam1.svg\n"
+    "  --html FILE     an overview page of the whole study, one HTML file\n"
+    "                  that needs no network: the files read and their\n"
+    "                  messages, the summary (sorted by a click on a column\n"
+    "                  head) and every learning curve\n"
     "  --groups FILE   CSV with a header, first column participant, then\n"
     "                  columns such as group or age: joined into the summary\n"
     "                  and per-phase tables by the participant's name\n"
@@ -109,9 +114,9 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       value = arg.substr(equals + 1);
     }
     if (name != "--summary" && name != "--trials" && name != "--plots" &&
-        name != "--phases" && name != "--groups" && name != "--group-summary" &&
-        name != "--group-by" && name != "--sounds" && name != "--sep" &&
-        name != "--decimal") {
+        name != "--phases" && name != "--html" && name != "--groups" &&
+        name != "--group-summary" && name != "--group-by" &&
+        name != "--sounds" && name != "--sep" && name != "--decimal") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -135,6 +140,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.group_by = *value;
     } else if (name == "--sounds") {
       options.sounds = *value;
+    } else if (name == "--html") {
+      options.html = *value;
     } else if (name == "--sep") {
       const std::optional<char> separator = SeparatorOf(*value);
       if (!separator) {
@@ -163,7 +170,7 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   }
   int to_standard_output = options.summary == kStandardOutput ? 1 : 0;
   for (const std::optional<std::string>& table :
-       {options.trials, options.phases, options.group_summary}) {
+       {options.trials, options.phases, options.group_summary, options.html}) {
     if (table && *table == kStandardOutput) ++to_standard_output;
   }
   if (to_standard_output > 1) {

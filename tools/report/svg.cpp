@@ -120,6 +120,23 @@ void SvgWriter::Text(int x, int y, std::string_view utf8,
   text_ += "</text>\n";
 }
 
+void SvgWriter::Circle(int cx, int cy, int r, std::string_view attributes,
+                       std::string_view title_utf8) {
+  text_ += "<circle";
+  Attribute(text_, "cx", cx);
+  Attribute(text_, "cy", cy);
+  Attribute(text_, "r", r);
+  if (title_utf8.empty()) {
+    Close(text_, attributes);
+    return;
+  }
+  if (!attributes.empty()) {
+    text_ += ' ';
+    text_.append(attributes);
+  }
+  text_ += "><title>" + EscapeXml(title_utf8) + "</title></circle>\n";
+}
+
 std::string SvgWriter::Finish() {
   text_ += "</svg>\n";
   return std::move(text_);

@@ -21,6 +21,9 @@ class SvgWriter {
   void Polyline(const std::vector<std::pair<int, int>>& points,
                 std::string_view attributes);
   void Text(int x, int y, std::string_view utf8, std::string_view attributes);
+  // A circle with a tooltip of its own (empty: none).
+  void Circle(int cx, int cy, int r, std::string_view attributes,
+              std::string_view title_utf8);
 
   // The whole document; the writer is not used afterwards.
   std::string Finish();

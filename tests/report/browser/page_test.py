@@ -1,0 +1,263 @@
+"""The overview page of kelora-report in headless Chromium: it loads
+without a console error or a blocked request, its summary table holds the
+summary CSV's values, and a click on a column head sorts the rows.
+
+Chromium is driven over its DevTools protocol on a pipe (file descriptors
+3 and 4), so no port is opened. Screenshots of the page are left in the
+work folder.
+
+usage: page_test.py --report KELORA_REPORT --fixtures DIR --work DIR
+"""
+import argparse
+import base64
+import csv
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+ARGS = None
+SKIP = 77
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+class Browser:
+    """One headless Chromium with a fresh profile, and one page in it."""
+
+    def __init__(self, work):
+        self.profile = os.path.join(work, "profile")
+        shutil.rmtree(self.profile, ignore_errors=True)
+        to_browser_r, self.to_browser = os.pipe()
+        self.from_browser, from_browser_w = os.pipe()
+        args = [find_chromium(), "--headless", "--disable-gpu",
+                "--disable-quic", "--no-first-run",
+                "--disable-background-networking",
+                "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + self.profile,
+                "--remote-debugging-pipe", "--window-size=1300,1000",
+                "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+
+        def give_pipes():
+            # Copies first: either end may be descriptor 3 or 4 already.
+            reading, writing = os.dup(to_browser_r), os.dup(from_browser_w)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
+
+        self.process = subprocess.Popen(
+            args, preexec_fn=give_pipes, close_fds=False,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+        self.session = None
+        targets = self.call("Target.getTargets")["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget",
+                                 targetId=page["targetId"],
+                                 flatten=True)["sessionId"]
+        for domain in ("Page", "Runtime", "Log"):
+            self.call(domain + ".enable")
+
+    def close(self):
+        try:
+            self.session = None
+            self.call("Browser.close")
+        except (OSError, RuntimeError):
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.to_browser)
+        os.close(self.from_browser)
+
+    def _read_message(self):
+        while b"\0" not in self.buffer:
+            chunk = os.read(self.from_browser, 65536)
+            if not chunk:
+                raise RuntimeError("Chromium closed its pipe")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, **params):
+        self.next_id += 1
+        request = {"id": self.next_id, "method": method, "params": params}
+        if self.session:
+            request["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(request).encode() + b"\0")
+        while True:
+            message = self._read_message()
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(method + ": " + str(message["error"]))
+                return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+
+    def wait_for(self, method):
+        while not any(e["method"] == method for e in self.events):
+            message = self._read_message()
+            if "method" in message:
+                self.events.append(message)
+
+    def load(self, url):
+        self.events.clear()
+        self.call("Page.navigate", url=url)
+        self.wait_for("Page.loadEventFired")
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression,
+                           returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(str(result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def errors(self):
+        """What the page reported as an error so far."""
+        found = []
+        for event in self.events:
+            params = event.get("params", {})
+            if event["method"] == "Runtime.exceptionThrown":
+                found.append(str(params["exceptionDetails"]))
+            elif (event["method"] == "Runtime.consoleAPICalled"
+                  and params.get("type") in ("error", "assert", "warning")):
+                found.append(str(params.get("args")))
+            elif (event["method"] == "Log.entryAdded"
+                  and params["entry"].get("level") in ("error", "warning")):
+                found.append(params["entry"].get("text", ""))
+        return found
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", format="png",
+                         captureBeyondViewport=True)["data"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+
+
+TABLE_JS = """JSON.stringify({
+  heads: Array.from(document.querySelectorAll('#summary thead th'))
+             .map(th => th.textContent),
+  rows: Array.from(document.querySelectorAll('#summary tbody tr'))
+            .map(tr => Array.from(tr.cells).map(td => td.textContent))})"""
+
+
+def click_head(browser, column):
+    browser.evaluate("document.querySelectorAll('#summary thead th')[%d]"
+                     ".click()" % column)
+
+
+class OverviewPage(unittest.TestCase):
+    # The default tables, and those for Hungarian Excel (decimal comma).
+    FORMATS = [("plain", [], ",", "."),
+               ("excel", ["--sep", ";", "--decimal", ",", "--bom"], ";", ",")]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser(ARGS.work)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def make_page(self, name, options):
+        summary = os.path.join(ARGS.work, name + ".csv")
+        page = os.path.join(ARGS.work, name + ".html")
+        run = subprocess.run(
+            [ARGS.report, "--summary", summary, "--html", page] + options +
+            [ARGS.fixtures], capture_output=True)
+        self.assertEqual(run.returncode, 1, run.stderr)  # fixtures with faults
+        with open(summary, encoding="utf-8-sig", newline="") as f:
+            return page, f.read(), run.stderr.decode("utf-8")
+
+    def test_loads_and_holds_the_csv_values(self):
+        for name, options, separator, _ in self.FORMATS:
+            with self.subTest(name):
+                page, text, stderr = self.make_page(name, options)
+                self.browser.load("file://" + os.path.abspath(page))
+                self.assertEqual(self.browser.errors(), [])
+                table = json.loads(self.browser.evaluate(TABLE_JS))
+                rows = list(csv.reader(io.StringIO(text),
+                                       delimiter=separator))
+                self.assertEqual(table["heads"], rows[0])
+                self.assertEqual(table["rows"], rows[1:])
+                # Every message of standard error is listed on the page.
+                listed = self.browser.evaluate(
+                    "Array.from(document.querySelectorAll('.warnings li'))"
+                    ".map(li => li.textContent)")
+                self.assertEqual(listed, stderr.splitlines())
+                curves = self.browser.evaluate(
+                    "document.querySelectorAll('figure.curve svg').length")
+                self.assertEqual(curves, len(rows) - 1)
+                self.browser.screenshot(
+                    os.path.join(ARGS.work, name + ".png"))
+
+    def test_click_sorts(self):
+        for name, options, separator, mark in self.FORMATS:
+            page, text, _ = self.make_page(name, options)
+            rows = list(csv.reader(io.StringIO(text), delimiter=separator))
+            heads, body = rows[0], rows[1:]
+            self.browser.load("file://" + os.path.abspath(page))
+
+            def number(cell):
+                return float(cell.replace(mark, "."))
+
+            for column, numeric in (("aler", True), ("nat", True),
+                                    ("exam", True), ("ending", False)):
+                with self.subTest(name + " " + column):
+                    k = heads.index(column)
+                    filled = [r for r in body if r[k] != ""]
+                    empty = [r for r in body if r[k] == ""]
+                    key = ((lambda r: number(r[k])) if numeric
+                           else (lambda r: r[k]))
+                    click_head(self.browser, k)
+                    table = json.loads(self.browser.evaluate(TABLE_JS))
+                    shown = [r[k] for r in table["rows"]]
+                    up = sorted(filled, key=key)
+                    self.assertEqual(shown,
+                                     [r[k] for r in up] + [""] * len(empty))
+                    click_head(self.browser, k)
+                    table = json.loads(self.browser.evaluate(TABLE_JS))
+                    shown = [r[k] for r in table["rows"]]
+                    down = sorted(filled, key=key, reverse=True)
+                    self.assertEqual(shown,
+                                     [r[k] for r in down] + [""] * len(empty))
+                    # Whole rows move, not single cells.
+                    self.assertEqual(sorted(table["rows"]), sorted(body))
+            self.assertEqual(self.browser.errors(), [])
+            self.browser.screenshot(
+                os.path.join(ARGS.work, name + "-sorted.png"))
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--report", required=True)
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--work", required=True)
+    ARGS, rest = parser.parse_known_args()
+    if not find_chromium():
+        print("no chromium on PATH (scripts/install-deps installs it)")
+        return SKIP
+    os.makedirs(ARGS.work, exist_ok=True)
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

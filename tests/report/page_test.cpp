@@ -1,0 +1,132 @@
+// page_test.cpp - the overview page and its parts: the CSV read back into
+// the page's table, the plots by group against hand-worked values, and a
+// page that needs nothing from outside itself. (Its script is tried in
+// Chromium: browser/page_test.py.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "group_plot.h"
+#include "overview_page.h"
+#include "report.h"
+#include "test_files.h"
+
+namespace kelora::report {
+namespace {
+
+using testing::Fixture;
+using testing::Golden;
+using testing::SameBytes;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(ReadCsvRows, ReadsBackWhatTheWriterWrites) {
+  const Rows rows = {{"file", "participant", "note"},
+                     {"a;b",
+                      "Kov\xC3\xA1"
+                      "cs \"Ödi\"",
+                      ""},
+                     {"x", "two\r\nlines", "0,25"},
+                     {"", "", ""}};
+  for (const CsvFormat& format :
+       {CsvFormat{',', '.', false}, CsvFormat{';', ',', true},
+        CsvFormat{'\t', '.', false}}) {
+    SCOPED_TRACE(std::string(1, format.separator));
+    CsvWriter csv(format);
+    for (const auto& row : rows) {
+      for (const std::string& field : row) csv.Text(field);
+      csv.EndRow();
+    }
+    EXPECT_EQ(ReadCsvRows(csv.text(), format.separator), rows);
+  }
+  // LF line ends and no line end at the end.
+  EXPECT_EQ(ReadCsvRows("a,b\nc,\"d\n\"", ','),
+            (Rows{{"a", "b"}, {"c", "d\n"}}));
+}
+
+TEST(Median, OddEvenAndUnsorted) {
+  EXPECT_EQ(Median({}), 0);
+  EXPECT_EQ(Median({3}), 3);
+  EXPECT_EQ(Median({0.3, 0.1, 0.2}), 0.2);
+  EXPECT_EQ(Median({0.5, 0.25, 0.4, 0.3}), 0.35);
+}
+
+// Worked by hand: the ratios sit on 0 to 1 over pixels 240 (0) to 40 (1),
+// so the medians 0.2 and 0.35 are at 200 and 170; the two groups take
+// halves of the 360 pixels from 60, their centres at 150 and 330.
+TEST(GroupPlot, PointsAndMediansWhereWorkedOut) {
+  const GroupPlotData data{"ALER",
+                           "group",
+                           {{"patient", "P1", 0.5},
+                            {"control", "C1", 0.1},
+                            {"patient", "P2", 0.25},
+                            {"control", "C2", 0.3},
+                            {"patient", "P3", 0.4},
+                            {"control", "C3", 0.2},
+                            {"patient", "P4", 0.3}}};
+  const std::string svg = GroupPlotSvg(data);
+  EXPECT_TRUE(SameBytes(svg, Golden("group_plot.svg")));
+  for (const char* line :
+       {R"(<line x1="126" y1="200" x2="174" y2="200")",
+        R"(<line x1="306" y1="170" x2="354" y2="170")",
+        R"(<circle cx="150" cy="220" r="4")",  // C1, the first of control
+        R"(<circle cx="330" cy="140" r="4")",  // P1, the first of patient
+        R"(<title>P4: 0.3</title>)", ">control</text>", ">n = 4</text>"}) {
+    EXPECT_NE(svg.find(line), std::string::npos) << line;
+  }
+}
+
+TEST(GroupPlot, CountsBeyondOneAndNoValues) {
+  const std::string nat = GroupPlotSvg(
+      {"NAT", "sex", {{"f", "A", 44}, {"f", "B", 58}, {"m", "C", 113}}});
+  // 0 to 120 in steps of 20: 113 at 240 - 113 * 200 / 120.
+  EXPECT_NE(nat.find(">120</text>"), std::string::npos);
+  EXPECT_NE(nat.find(R"(cy="52" r="4")"), std::string::npos) << nat;
+  EXPECT_NE(GroupPlotSvg({"GER", "group", {}}).find(">no values</text>"),
+            std::string::npos);
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(OverviewPage, NeedsNothingFromOutside) {
+  const ReportTexts texts =
+      BuildReport({{"Kelora_P101", Fixture("Kelora_P101")},
+                   {"Kelora_T03", Fixture("Kelora_T03")},
+                   {"x<&>", "not a result"}},
+                  {}, true);
+  const std::string page = OverviewPage(
+      {texts.files,
+       {"x<&>:1: not a result file"},
+       texts.summary,
+       {},
+       texts.plots,
+       {{"NAT", "group", {{"a", "P101", 58}, {"b", "T-03", 10}}}}});
+  // Only the SVG namespace names an address; nothing is fetched.
+  EXPECT_EQ(Count(page, "://"),
+            Count(page, "xmlns=\"http://www.w3.org/2000/svg\""));
+  for (const char* fetch : {"<link", "src=", "url(", "@import", "<img"}) {
+    EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
+  }
+  EXPECT_EQ(Count(page, "<svg "), 3);  // two curves and one group plot
+  EXPECT_EQ(page.find("<?xml"), std::string::npos);
+  EXPECT_NE(page.find("<li>x&lt;&amp;&gt; (0 examinations)</li>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<li>x&lt;&amp;&gt;:1: not a result file</li>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<td><a href=\"#curve-2\">Kelora_T03</a></td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<figure class=\"curve\" id=\"curve-2\">"),
+            std::string::npos);
+  EXPECT_NE(page.find("<h2>By group</h2>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelora::report

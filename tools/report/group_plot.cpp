@@ -1,0 +1,123 @@
+// group_plot.cpp - lays out the points of each group in a column of its own
+// on whole pixels, spread sideways so that equal values stay apart, and the
+// median as a bar across the column.
+#include "group_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "svg.h"
+
+namespace kelora::report {
+namespace {
+
+constexpr int kWidth = 440;
+constexpr int kHeight = 300;
+constexpr int kLeft = 60;
+constexpr int kRight = 420;
+constexpr int kTop = 40;
+constexpr int kBottom = 240;
+constexpr const char* kPointColour = "#1565c0";
+constexpr const char* kMedianColour = "#c62828";
+
+// The smallest of 1, 2, 5 times a power of ten that cuts span into at most
+// six steps.
+double NiceStep(double span) {
+  for (double scale = 1e-6;; scale *= 10) {
+    for (double base : {1.0, 2.0, 5.0}) {
+      if (span / (base * scale) <= 6) return base * scale;
+    }
+  }
+}
+
+// Up to four significant digits, without trailing zeros ("0.25", "120").
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+}  // namespace
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid]
+                                : (values[mid - 1] + values[mid]) / 2;
+}
+
+std::string GroupPlotSvg(const GroupPlotData& data) {
+  std::map<std::string, std::vector<const GroupPoint*>> groups;
+  double high = 0, low = 0;
+  for (const GroupPoint& point : data.points) {
+    groups[point.group].push_back(&point);
+    high = std::max(high, point.value);
+    low = std::min(low, point.value);
+  }
+  // Ratios on 0 to 1, other measures from 0 (or below) to a round top.
+  const bool ratios = high <= 1 && low >= 0;
+  const double step = ratios ? 0.2 : NiceStep(std::max(high - low, 1e-9));
+  const double top =
+      ratios ? 1.0 : std::max(std::ceil(high / step - 1e-9) * step, step);
+  const double bottom = std::floor(low / step + 1e-9) * step;
+  auto y = [&](double value) {
+    return kBottom - static_cast<int>(std::lround(
+                         (value - bottom) * (kBottom - kTop) / (top - bottom)));
+  };
+
+  SvgWriter svg(
+      kWidth, kHeight,
+      R"(font-family="DejaVu Sans, Arial, sans-serif" font-size="12")");
+  svg.Title(data.measure + " by " + data.group_by);
+  svg.Rect(0, 0, kWidth, kHeight, R"(fill="#ffffff")");
+  svg.Text(kLeft, 22, data.measure + " by " + data.group_by,
+           R"(font-size="15" font-weight="bold")");
+  for (double v = bottom; v <= top + step / 2; v += step) {
+    svg.Line(kLeft, y(v), kRight, y(v), R"(stroke="#e0e0e0")");
+    svg.Text(kLeft - 6, y(v) + 4, Number(v),
+             R"(text-anchor="end" font-size="11")");
+  }
+  svg.Line(kLeft, kTop, kLeft, kBottom, R"(stroke="#000")");
+  svg.Line(kLeft, kBottom, kRight, kBottom, R"(stroke="#000")");
+  if (groups.empty()) {
+    svg.Text((kLeft + kRight) / 2, (kTop + kBottom) / 2, "no values",
+             R"(text-anchor="middle")");
+    return svg.Finish();
+  }
+
+  const int slot = (kRight - kLeft) / static_cast<int>(groups.size());
+  int at = kLeft;
+  for (const auto& [group, points] : groups) {
+    const int centre = at + slot / 2;
+    std::vector<double> values;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const GroupPoint& point = *points[k];
+      values.push_back(point.value);
+      // Seven places side by side, the middle one first.
+      const int offset =
+          (static_cast<int>(k % 7) + 1) / 2 * (k % 2 == 1 ? -1 : 1) * 5;
+      svg.Circle(
+          centre + std::min(offset, slot / 2 - 4), y(point.value), 4,
+          std::string("fill=\"") + kPointColour + "\" fill-opacity=\"0.7\"",
+          point.participant + ": " + Number(point.value));
+    }
+    const int median_y = y(Median(values));
+    const int half = std::min(24, slot / 2 - 2);
+    svg.Line(
+        centre - half, median_y, centre + half, median_y,
+        std::string("stroke-width=\"3\" stroke=\"") + kMedianColour + "\"");
+    svg.Text(centre, kBottom + 18, group, R"(text-anchor="middle")");
+    svg.Text(centre, kBottom + 34, "n = " + std::to_string(points.size()),
+             R"(text-anchor="middle" font-size="11")");
+    at += slot;
+  }
+  svg.Line(kLeft, kHeight - 18, kLeft + 18, kHeight - 18,
+           std::string("stroke-width=\"3\" stroke=\"") + kMedianColour + "\"");
+  svg.Text(kLeft + 24, kHeight - 14, "group median", "");
+  return svg.Finish();
+}
+
+}  // namespace kelora::report

@@ -1,0 +1,29 @@
+// group_plot.h - one measure's values of every participant by group: the
+// points of each group side by side, with the group's median.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelora::report {
+
+struct GroupPoint {
+  std::string group;        // UTF-8
+  std::string participant;  // UTF-8, the point's tooltip
+  double value = 0;
+};
+
+struct GroupPlotData {
+  std::string measure;   // the heading, e.g. "ALER"
+  std::string group_by;  // the column the groups come from
+  std::vector<GroupPoint> points;
+};
+
+// The median of the values (the mean of the middle two for an even count);
+// the values need not be sorted. Zero for none.
+double Median(std::vector<double> values);
+
+// The groups in the order of their names' UTF-8 bytes, left to right.
+std::string GroupPlotSvg(const GroupPlotData& data);
+
+}  // namespace kelora::report

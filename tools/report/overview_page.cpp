@@ -1,0 +1,211 @@
+// overview_page.cpp - writes the overview page: the files read and their
+// messages, the summary table (sorted by a click on a column head), the
+// learning curves and the plots by group.
+#include "overview_page.h"
+
+#include <string_view>
+
+#include "svg.h"
+
+namespace kelora::report {
+namespace {
+
+// Inline style and script only: nothing may be fetched, also when the page
+// is opened from a USB stick without a network.
+constexpr std::string_view kHead = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Kelora report</title>
+<style>
+body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 14px; margin: 1.5em; color: #212121; }
+h1 { font-size: 1.6em; }
+h2 { font-size: 1.25em; margin-top: 1.6em; border-bottom: 1px solid #bdbdbd; }
+table { border-collapse: collapse; }
+th, td { border: 1px solid #d0d0d0; padding: 2px 6px; white-space: nowrap; }
+td.number { text-align: right; font-variant-numeric: tabular-nums; }
+#summary thead th { background: #eceff1; cursor: pointer; position: sticky; top: 0; user-select: none; }
+#summary thead th:hover { background: #cfd8dc; }
+#summary th[aria-sort="ascending"]::after { content: " \25B2"; }
+#summary th[aria-sort="descending"]::after { content: " \25BC"; }
+#summary tbody tr:nth-child(even) { background: #fafafa; }
+.scroll { overflow-x: auto; max-height: 70vh; }
+.warnings li { color: #8d1c1c; }
+figure { margin: 1em 0; }
+figure svg { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }
+.groups { display: flex; flex-wrap: wrap; gap: 1em; }
+</style>
+</head>
+<body>
+<h1>Kelora report</h1>
+)";
+
+// Sorting: a click on a column head sorts by that column, ascending, a
+// second click descending. A column whose filled cells are all numbers
+// (in the table's decimal mark) sorts by value; others by their text.
+// Empty cells come last; equal cells keep their order.
+constexpr std::string_view kScript = R"(<script>
+(function () {
+  var table = document.getElementById("summary");
+  if (!table) return;
+  var mark = table.getAttribute("data-decimal");
+  var heads = table.tHead.rows[0].cells;
+  function number(text) {
+    return Number(mark === "," ? text.replace(",", ".") : text);
+  }
+  function isNumber(text) {
+    return /^-?[0-9]+([.,][0-9]+)?$/.test(text) && !isNaN(number(text));
+  }
+  function sortBy(column) {
+    var head = heads[column];
+    var up = head.getAttribute("aria-sort") !== "ascending";
+    for (var k = 0; k < heads.length; ++k) heads[k].removeAttribute("aria-sort");
+    head.setAttribute("aria-sort", up ? "ascending" : "descending");
+    var body = table.tBodies[0];
+    var rows = Array.prototype.slice.call(body.rows);
+    var numeric = rows.every(function (row) {
+      var text = row.cells[column].textContent;
+      return text === "" || isNumber(text);
+    });
+    rows.sort(function (a, b) {
+      var x = a.cells[column].textContent, y = b.cells[column].textContent;
+      if (x === "" || y === "") return (x === "") - (y === "");
+      var order = numeric ? number(x) - number(y) : x.localeCompare(y, "hu");
+      return up ? order : -order;
+    });
+    rows.forEach(function (row) { body.appendChild(row); });
+  }
+  Array.prototype.forEach.call(heads, function (head, column) {
+    head.title = "Sort by " + head.textContent;
+    head.addEventListener("click", function () { sortBy(column); });
+  });
+})();
+</script>
+)";
+
+std::string Escaped(std::string_view utf8) { return EscapeXml(utf8); }
+
+bool IsNumber(std::string_view text, char decimal_mark) {
+  if (text.empty()) return false;
+  std::size_t k = text[0] == '-' ? 1 : 0;
+  bool digits = false, mark = false;
+  for (; k < text.size(); ++k) {
+    if (text[k] >= '0' && text[k] <= '9') {
+      digits = true;
+    } else if (text[k] == decimal_mark && !mark && digits) {
+      mark = true;
+      digits = false;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+// The SVG document without its XML declaration, to stand inside HTML.
+std::string_view InlineSvg(std::string_view svg) {
+  if (svg.substr(0, 5) == "<?xml") svg.remove_prefix(svg.find('\n') + 1);
+  return svg;
+}
+
+std::string CurveId(std::size_t k) { return "curve-" + std::to_string(k + 1); }
+
+void FilesSection(std::string& html, const PageContent& content) {
+  html += "<h2>Files read</h2>\n";
+  if (content.files.empty()) {
+    html += "<p>No result file was read.</p>\n";
+  } else {
+    html += "<ol class=\"files\">\n";
+    for (const FileRead& file : content.files) {
+      html += "<li>" + Escaped(file.path) + " (" +
+              std::to_string(file.examinations) +
+              (file.examinations == 1 ? " examination" : " examinations") +
+              ")</li>\n";
+    }
+    html += "</ol>\n";
+  }
+  if (content.notes.empty()) {
+    html += "<p>No messages or warnings.</p>\n";
+    return;
+  }
+  html += "<h3>Messages and warnings</h3>\n<ul class=\"warnings\">\n";
+  for (const std::string& note : content.notes) {
+    html += "<li>" + Escaped(note) + "</li>\n";
+  }
+  html += "</ul>\n";
+}
+
+void SummarySection(std::string& html, const PageContent& content) {
+  const std::vector<std::vector<std::string>> rows =
+      ReadCsvRows(content.summary, content.format.separator);
+  html += "<h2>Summary</h2>\n";
+  if (rows.size() < 2) {
+    html += "<p>No examination was read.</p>\n";
+    return;
+  }
+  html += "<p>One row per examination; click a column head to sort.</p>\n";
+  html += "<div class=\"scroll\"><table id=\"summary\" data-decimal=\"";
+  html += content.format.decimal_mark;
+  html += "\">\n<thead><tr>";
+  for (const std::string& name : rows[0]) {
+    html += "<th scope=\"col\">" + Escaped(name) + "</th>";
+  }
+  html += "</tr></thead>\n<tbody>\n";
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    html += "<tr>";
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const std::string& cell = rows[r][c];
+      const bool number = IsNumber(cell, content.format.decimal_mark);
+      html += number ? "<td class=\"number\">" : "<td>";
+      // The file's cell leads to its learning curve.
+      if (c == 0 && r - 1 < content.curves.size()) {
+        html += "<a href=\"#" + CurveId(r - 1) + "\">" + Escaped(cell) + "</a>";
+      } else {
+        html += Escaped(cell);
+      }
+      html += "</td>";
+    }
+    html += "</tr>\n";
+  }
+  html += "</tbody>\n</table></div>\n";
+}
+
+void GroupSection(std::string& html, const PageContent& content) {
+  if (content.group_plots.empty()) return;
+  html += "<h2>By " + Escaped(content.group_plots.front().group_by) +
+          "</h2>\n<p>Each participant's first completed examination; the "
+          "bar is the group's median.</p>\n<div class=\"groups\">\n";
+  for (const GroupPlotData& plot : content.group_plots) {
+    html += "<figure class=\"group-plot\">\n";
+    html += InlineSvg(GroupPlotSvg(plot));
+    html += "</figure>\n";
+  }
+  html += "</div>\n";
+}
+
+void CurveSection(std::string& html, const PageContent& content) {
+  if (content.curves.empty()) return;
+  html += "<h2>Learning curves</h2>\n";
+  for (std::size_t k = 0; k < content.curves.size(); ++k) {
+    html += "<figure class=\"curve\" id=\"" + CurveId(k) + "\">\n";
+    html += InlineSvg(content.curves[k].svg);
+    html += "</figure>\n";
+  }
+}
+
+}  // namespace
+
+std::string OverviewPage(const PageContent& content) {
+  std::string html(kHead);
+  FilesSection(html, content);
+  SummarySection(html, content);
+  GroupSection(html, content);
+  CurveSection(html, content);
+  html += kScript;
+  html += "</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace kelora::report

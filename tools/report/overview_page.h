@@ -1,0 +1,25 @@
+// overview_page.h - the overview page of a whole study: one HTML file with
+// its style, script and pictures inside, which needs no network.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "group_plot.h"
+#include "report.h"
+
+namespace kelora::report {
+
+struct PageContent {
+  std::vector<FileRead> files;             // in the order read
+  std::vector<std::string> notes;          // every message and warning, UTF-8
+  std::string summary;                     // the summary table's CSV text
+  CsvFormat format;                        // the format it is written in
+  std::vector<Plot> curves;                // one per summary row, in its order
+  std::vector<GroupPlotData> group_plots;  // empty without groups
+};
+
+std::string OverviewPage(const PageContent& content);
+
+}  // namespace kelora::report
