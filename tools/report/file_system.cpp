@@ -252,6 +252,22 @@ std::string PathText(const std::string& path) {
 
 std::string WritableName(const std::string& name) { return name; }
 
+bool RunsInItsOwnConsole() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return false;
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
+         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+}
+
+std::string ProgramFolder() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  const std::string program(path, length);
+  return program.substr(0, NameStart(program));
+}
+
 void SetBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -380,6 +396,15 @@ std::string PathText(const std::string& path) {
 }
 
 std::string WritableName(const std::string& name) { return PathText(name); }
+
+bool RunsInItsOwnConsole() { return false; }
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : program.parent_path().string();
+}
 
 void SetBinaryStandardOutput() {}
 

@@ -69,6 +69,15 @@ std::string PathText(const std::string& path);
 // on Windows, its UTF-8 text elsewhere (the text the tables show).
 std::string WritableName(const std::string& name);
 
+// Whether the program has a console window of its own, as after a drop on
+// its icon or a double-click: no other process shares the console (as a
+// command prompt would), and standard input and output are that console,
+// not a pipe or a file. Never so outside Windows.
+bool RunsInItsOwnConsole();
+
+// The folder that holds the program file; empty when it cannot be had.
+std::string ProgramFolder();
+
 // Standard output takes bytes as they are (no CR added on Windows).
 void SetBinaryStandardOutput();
 
