@@ -159,14 +159,14 @@ std::size_t CharacterCount(const std::string& utf8) {
 // However long the path, the examination, the date and the experimenter
 // stay on the line; the path keeps its start and the file's name.
 TEST(ReportPlots, LongPathShortenedInTheMiddle) {
-  const std::string folder = "D:/Kutat\xC3\xA1s/" + std::string(150, 'x');
+  const std::string folder = Native("D:/Kutat\xE1s/") + std::string(150, 'x');
   const ReportTexts texts =
       BuildReport({{folder + "/Kelora_P101", Fixture("Kelora_P101")},
                    {"short/Kelora_P101", Fixture("Kelora_P101")}},
                   {}, true);
   ASSERT_EQ(texts.plots.size(), 2u);
   const std::string line = SecondHeadingLine(texts.plots[0].svg);
-  EXPECT_EQ(line.find("D:/Kutat\xC3\xA1s/xxx"), 0u) << line;
+  EXPECT_EQ(line.find(Cp1250ToUtf8("D:/Kutat\xE1s/xxx")), 0u) << line;
   EXPECT_NE(line.find("x\xE2\x80\xA6x"), std::string::npos) << line;
   EXPECT_NE(line.find("xxx/Kelora_P101, examination 1 \xC2\xB7 2024-05-13 "),
             std::string::npos)
