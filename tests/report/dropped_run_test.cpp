@@ -62,10 +62,10 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
   EXPECT_EQ(RunDropped(run, "20240513-103000", out, err, enter), 0);
   EXPECT_EQ(err.str(), "");
   const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
-  EXPECT_EQ(out.str(),
-            "\nkelora-report: the tables (summary.csv, trials.csv), the "
-            "learning curves and the overview page (overview.html) are in\n  " +
-                folder + "\nPress Enter to close this window.\n");
+  EXPECT_EQ(out.str(), "\nkelora-report: the results are in\n  " + folder +
+                           "\n(summary.csv, trials.csv, overview.html and the "
+                           "learning curves)\nPress Enter to close this "
+                           "window.\n");
   EXPECT_TRUE(enter.eof() || enter.peek() == EOF);  // the line was read
   for (const char* name : {"summary.csv", "trials.csv", "overview.html",
                            "curve_Kelora_T03_exam1.svg"}) {
@@ -82,7 +82,8 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
   EXPECT_EQ(RunDropped(again, "20240513-103000", out2, err2, enter2), 1);
   EXPECT_NE(err2.str().find("Kelora_gone: no such file or folder"),
             std::string::npos);
-  EXPECT_NE(out2.str().find(folder + "-2\nSome files were left out"),
+  EXPECT_NE(out2.str().find(folder + "-2\n"), std::string::npos);
+  EXPECT_NE(out2.str().find("curves)\nSome files were left out"),
             std::string::npos)
       << out2.str();
   EXPECT_EQ(KindOf(JoinPath(folder + "-2", "summary.csv")), PathKind::File);

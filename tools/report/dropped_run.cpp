@@ -50,9 +50,9 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   args.insert(args.end(), run.inputs.begin(), run.inputs.end());
   const int status = RunReport(args, out, err);
   err.flush();
-  out << "\nkelora-report: the tables (summary.csv, trials.csv), the learning "
-         "curves and the overview page (overview.html) are in\n  "
-      << folder << "\n";
+  out << "\nkelora-report: the results are in\n  " << folder
+      << "\n(summary.csv, trials.csv, overview.html and the learning "
+         "curves)\n";
   if (status != 0) out << "Some files were left out: see the lines above.\n";
   wait_for_enter();
   return status;
