@@ -2,6 +2,7 @@
 // exactly one outcome (usage, columns, options that can go ahead, or an
 // error with exit status 2), options that hold together, and the wildcard
 // matcher agrees with a plain reference matcher on the arguments.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dropped_run.h"
 #include "file_system.h"
 #include "fuzz_check.h"
 #include "inputs.h"
@@ -73,11 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           "separator and decimal mark differ");
     Check(!options.summary.empty() &&
               (!options.trials || !options.trials->empty()) &&
-              (!options.plots || !options.plots->empty()),
+              (!options.plots || !options.plots->empty()) &&
+              (!options.html || !options.html->empty()),
           "no empty output name");
-    Check(!(options.trials && *options.trials == kStandardOutput &&
-            options.summary == kStandardOutput),
-          "one table at most on standard output");
+    Check((options.summary == kStandardOutput) +
+                  (options.trials && *options.trials == kStandardOutput) +
+                  (options.html && *options.html == kStandardOutput) <=
+              1,
+          "one output at most on standard output");
   } else {
     // Without options the command touches no file: run it whole.
     std::ostringstream out, err;
@@ -91,6 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
             "an error goes to standard error with status 2");
     }
   }
+
+  // Files dropped on the icon are inputs only: any option makes it a
+  // command line.
+  const bool any_option =
+      std::any_of(args.begin(), args.end(),
+                  [](const std::string& arg) { return arg.starts_with("-"); });
+  const std::optional<DroppedRun> dropped = DroppedRunFor(args, "folder");
+  Check(dropped.has_value() != any_option, "a drop has no options");
+  Check(!dropped || args.empty() || dropped->inputs == args,
+        "a drop reads what was dropped");
 
   // The first argument as a pattern against the others.
   if (!args.empty()) {

@@ -179,7 +179,7 @@ TEST(ReportPlots, LongPathShortenedInTheMiddle) {
 
 struct BadArgsCase {
   std::vector<std::string> args;
-  const char* message;
+  std::string message;
 };
 
 TEST(ReportCommandLine, BadArgumentsExitWithTwo) {
@@ -195,6 +195,8 @@ TEST(ReportCommandLine, BadArgumentsExitWithTwo) {
        "the separator and the decimal mark must differ"},
       {{"x", "--sep=;", "--decimal=;"}, "--decimal takes"},
       {{"x", "--trials", "-"}, "only one table can go to standard output"},
+      {{"x", "--summary", "s.csv", "--trials", "-", "--html=-"},
+       "only one table can go to standard output"},
   };
   for (const BadArgsCase& c : cases) {
     SCOPED_TRACE(c.message);
@@ -489,6 +491,9 @@ TEST(ReportCommandLine, OutputsThatClashExitWithTwo) {
        "--summary and --trials name the same file"},
       {{input, "--summary", out, "--trials", out_again},
        "--summary and --trials name the same file"},
+      {{input, "--trials", out, "--html", out_again},
+       "--trials and --html name the same file"},
+      {{input, "--html", input}, "--html " + input + " is an input ("},
       {{input, "--summary", input}, " is an input ("},
       {{root, "--trials", input, "--summary", out}, " is an input ("},
       {{JoinPath(root, "Kelora_*"), "--summary",
