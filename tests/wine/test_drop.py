@@ -80,7 +80,7 @@ class DropTest(harness.DesktopTestCase):
 
     def test_dropped_files_give_a_folder_beside_the_first(self):
         work = self.desktop.workdir("dropped", stimuli=False)
-        data = os.path.join(work, "data")
+        data = os.path.join(work, "mérések")  # ANSI letters in the path
         other = os.path.join(work, "other")
         os.makedirs(data)
         os.makedirs(other)
@@ -97,7 +97,7 @@ class DropTest(harness.DesktopTestCase):
         with open(os.path.join(data, results, "summary.csv"), encoding="utf-8") as f:
             rows = f.read().splitlines()
         self.assertEqual(len(rows), 3)  # the header and one row per examination
-        self.assertIn(windows_path(os.path.join(data, "Kelora_T03")), rows[1])
+        self.assertIn(windows_path(os.path.join(data, "Kelora_T03")) + ",", rows[1])
 
     def test_double_click_reads_its_own_folder(self):
         work = self.desktop.workdir("double-click", stimuli=False)

@@ -260,6 +260,8 @@ bool RunsInItsOwnConsole() {
          GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
 }
 
+void ShowAnsiTextOnOwnConsole() { SetConsoleOutputCP(GetACP()); }
+
 std::string ProgramFolder() {
   char path[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -398,6 +400,8 @@ std::string PathText(const std::string& path) {
 std::string WritableName(const std::string& name) { return PathText(name); }
 
 bool RunsInItsOwnConsole() { return false; }
+
+void ShowAnsiTextOnOwnConsole() {}
 
 std::string ProgramFolder() {
   std::error_code ec;

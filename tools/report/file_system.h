@@ -75,6 +75,11 @@ std::string WritableName(const std::string& name);
 // not a pipe or a file. Never so outside Windows.
 bool RunsInItsOwnConsole();
 
+// Sets the console of its own (see above) to show text in the ANSI code
+// page, the paths' and the messages' letters; the console's own code page
+// is the OEM one. Nothing outside Windows.
+void ShowAnsiTextOnOwnConsole();
+
 // The folder that holds the program file; empty when it cannot be had.
 std::string ProgramFolder();
 

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   if (kelora::report::RunsInItsOwnConsole()) {
     if (const auto run = kelora::report::DroppedRunFor(
             args, kelora::report::ProgramFolder())) {
+      kelora::report::ShowAnsiTextOnOwnConsole();
       return kelora::report::RunDropped(*run, LocalTimeStamp(), std::cout,
                                         std::cerr, std::cin);
     }
