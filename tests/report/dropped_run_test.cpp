@@ -62,13 +62,14 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
   EXPECT_EQ(RunDropped(run, "20240513-103000", out, err, enter), 0);
   EXPECT_EQ(err.str(), "");
   const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
-  EXPECT_EQ(out.str(), "\nkelora-report: the results are in\n  " + folder +
-                           "\n(summary.csv, trials.csv, overview.html and the "
-                           "learning curves)\nPress Enter to close this "
-                           "window.\n");
+  EXPECT_EQ(out.str(),
+            "\nkelora-report: the results are in\n  " + folder +
+                "\n(summary.csv, trials.csv, phases.csv, overview.html "
+                "and the learning curves)\nPress Enter to close this "
+                "window.\n");
   EXPECT_TRUE(enter.eof() || enter.peek() == EOF);  // the line was read
-  for (const char* name : {"summary.csv", "trials.csv", "overview.html",
-                           "curve_Kelora_T03_exam1.svg"}) {
+  for (const char* name : {"summary.csv", "trials.csv", "phases.csv",
+                           "overview.html", "curve_Kelora_T03_exam1.svg"}) {
     EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
   }
   EXPECT_EQ(ReadBytes(JoinPath(folder, "summary.csv")).find("file,exam,"), 0u);

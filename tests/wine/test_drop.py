@@ -26,7 +26,7 @@ OPTIONS = argparse.Namespace(exe=None, fixtures=None, wineprefix=None, artifacts
 ARGUMENTS = (("--exe", None), ("--fixtures", None), ("--wineprefix", None),
              ("--artifacts", None))
 FOLDER = re.compile(r"^kelora-report-\d{8}-\d{6}$")
-WRITTEN = {"summary.csv", "trials.csv", "overview.html"}
+WRITTEN = {"summary.csv", "trials.csv", "phases.csv", "overview.html"}
 
 
 def windows_path(path):

@@ -44,6 +44,7 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   std::vector<std::string> args = {
       "--summary", JoinPath(folder, "summary.csv"),
       "--trials",  JoinPath(folder, "trials.csv"),
+      "--phases",  JoinPath(folder, "phases.csv"),
       "--plots",   folder,
       "--html",    JoinPath(folder, "overview.html"),
       "--"};
@@ -51,8 +52,8 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   const int status = RunReport(args, out, err);
   err.flush();
   out << "\nkelora-report: the results are in\n  " << folder
-      << "\n(summary.csv, trials.csv, overview.html and the learning "
-         "curves)\n";
+      << "\n(summary.csv, trials.csv, phases.csv, overview.html and the "
+         "learning curves)\n";
   if (status != 0) out << "Some files were left out: see the lines above.\n";
   wait_for_enter();
   return status;
