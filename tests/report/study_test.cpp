@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "group_summary.h"
@@ -168,6 +169,38 @@ TEST(GroupSummary, ValuesWorkedOutByHand) {
   }
   // 16 measures for each of the two groups, and the header.
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 33);
+}
+
+// The overview page's plots by group take the same examinations as the
+// group summary (see above): one point per participant who has one.
+TEST(GroupPlots, PointsOfTheCountedExaminations) {
+  const GroupTable groups = Groups(kGroups);
+  const ReportTexts texts =
+      BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, "group"});
+  ASSERT_EQ(texts.group_plots.size(), 4u);
+  const char* const names[] = {"NAT", "ALER", "RER", "GER"};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(texts.group_plots[k].measure, names[k]);
+    EXPECT_EQ(texts.group_plots[k].group_by, "group");
+  }
+  const std::vector<GroupPoint>& nat = texts.group_plots[0].points;
+  const std::vector<std::tuple<std::string, std::string, double>> expected = {
+      {"A", "P101", 58},
+      {"A", "P102", 51},
+      {"B", "P104", 65},
+      {"B", "P105", 47},
+      {"B", "P106", 53}};
+  ASSERT_EQ(nat.size(), expected.size());
+  for (std::size_t k = 0; k < nat.size(); ++k) {
+    EXPECT_EQ(std::tie(nat[k].group, nat[k].participant, nat[k].value),
+              expected[k]);
+  }
+  EXPECT_DOUBLE_EQ(texts.group_plots[1].points[0].value, 5.0 / 58);
+  EXPECT_DOUBLE_EQ(texts.group_plots[3].points[3].value, 1.0 / 12);
+  // Without a column to group by there is nothing to plot.
+  EXPECT_TRUE(
+      BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, ""})
+          .group_plots.empty());
 }
 
 TEST(GroupSummary, FirstCompletedExaminationAndEmptyGroups) {

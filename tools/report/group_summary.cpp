@@ -83,6 +83,19 @@ std::string FormatDouble(double value, int decimals, char decimal_mark) {
   return text;
 }
 
+// Each participant's examination for the group statistics: the completed
+// one that began first, the earlier read when two began at once.
+std::map<std::string, const StudyExamination*> ChosenExaminations(
+    const std::vector<StudyExamination>& exams) {
+  std::map<std::string, const StudyExamination*> chosen;
+  for (const StudyExamination& exam : exams) {
+    if (!exam.completed) continue;
+    const StudyExamination*& best = chosen[exam.participant];
+    if (best == nullptr || exam.start < best->start) best = &exam;
+  }
+  return chosen;
+}
+
 }  // namespace
 
 Statistics Describe(std::vector<double> values) {
@@ -112,13 +125,8 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
                              const std::string& group_by,
                              const CsvFormat& format, bool sound_times) {
   const std::size_t column = *groups.ColumnIndex(group_by);
-  // Each participant's chosen examination.
-  std::map<std::string, const StudyExamination*> chosen;
-  for (const StudyExamination& exam : exams) {
-    if (!exam.completed) continue;
-    const StudyExamination*& best = chosen[exam.participant];
-    if (best == nullptr || exam.start < best->start) best = &exam;
-  }
+  const std::map<std::string, const StudyExamination*> chosen =
+      ChosenExaminations(exams);
   std::vector<std::string> group_values;
   for (const GroupRow& row : groups.rows) {
     const std::string& value = row.fields[column];
@@ -174,6 +182,35 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
     }
   }
   return csv.text();
+}
+
+std::vector<GroupPlotData> GroupPlots(
+    const std::vector<StudyExamination>& exams, const GroupTable& groups,
+    const std::string& group_by) {
+  const std::size_t column = *groups.ColumnIndex(group_by);
+  const std::map<std::string, const StudyExamination*> chosen =
+      ChosenExaminations(exams);
+  const std::vector<GroupedMeasure> measures = GroupedMeasures(false);
+  std::vector<GroupPlotData> plots;
+  // The first four measures are NAT, ALER, RER and GER.
+  for (std::size_t k = 0; k < 4; ++k) {
+    GroupPlotData plot;
+    for (const char c : measures[k].name) {
+      plot.measure += static_cast<char>(c - 'a' + 'A');
+    }
+    plot.group_by = group_by;
+    for (const GroupRow& row : groups.rows) {
+      const std::string& group = row.fields[column];
+      const auto found = chosen.find(row.participant);
+      if (group.empty() || found == chosen.end()) continue;
+      if (const std::optional<Fraction> value =
+              measures[k].value(found->second->measures)) {
+        plot.points.push_back({group, row.participant, value->value()});
+      }
+    }
+    plots.push_back(std::move(plot));
+  }
+  return plots;
 }
 
 }  // namespace kelora::report

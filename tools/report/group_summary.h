@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "group_plot.h"
 #include "groups.h"
 #include "measures.h"
 
@@ -42,5 +43,13 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
                              const GroupTable& groups,
                              const std::string& group_by,
                              const CsvFormat& format, bool sound_times = false);
+
+// The points of the overview page's plots by group: for NAT, ALER, RER and
+// GER, every participant of a group with the examination the group summary
+// counts for them, in the groups table's order; a participant without one,
+// or without a value for a measure, has no point there.
+std::vector<GroupPlotData> GroupPlots(
+    const std::vector<StudyExamination>& exams, const GroupTable& groups,
+    const std::string& group_by);
 
 }  // namespace kelora::report

@@ -121,6 +121,8 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
     if (!study.group_by.empty()) {
       texts.group_summary = GroupSummaryText(study_exams, *study.groups,
                                              study.group_by, format, sounds);
+      texts.group_plots =
+          GroupPlots(study_exams, *study.groups, study.group_by);
     }
   }
   texts.summary = summary.text();
@@ -350,7 +352,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   if (options.html) {
     const PageContent page{texts.files,    notes,       texts.summary,
-                           options.format, texts.plots, {}};
+                           options.format, texts.plots, texts.group_plots};
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   return left_out || !written ? 1 : 0;

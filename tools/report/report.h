@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "group_plot.h"
 #include "groups.h"
 #include "measures.h"
 
@@ -37,7 +38,8 @@ struct ReportTexts {
   std::string trials;
   std::string phases;
   std::string group_summary;  // only with a groups table and a column
-  std::vector<Plot> plots;    // only when asked for
+  std::vector<GroupPlotData> group_plots;  // the page's plots, likewise
+  std::vector<Plot> plots;                 // only when asked for
   // "PATH:LINE: reason", one per file or examination left out.
   std::vector<std::string> messages;
   // "PATH:LINE: warning: ...", for lines read past or left out of an
