@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cp1250.h"
+#include "experimenter_name.h"
 #include "participant_name.h"
 #include "subject_file.h"
 
@@ -106,10 +107,7 @@ std::optional<std::string> NameIn1250(const std::string& flag,
               " characters, this one has " + std::to_string(name->size());
     return std::nullopt;
   }
-  const bool control = std::any_of(name->begin(), name->end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
-  if (control) {
+  if (HasControlCharacter(*name)) {
     problem = flag + " must not hold control characters such as a line break";
     return std::nullopt;
   }
