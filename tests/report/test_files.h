@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "byte_compare.h"
 #include "cp1250.h"
 #include "file_system.h"
@@ -30,10 +32,19 @@ inline std::string Native(std::string_view cp1250) {
   return kFileNamesIgnoreCase ? std::string(cp1250) : Cp1250ToUtf8(cp1250);
 }
 
-// An empty folder of its own for one test, beside the work folder.
+// An empty folder of its own for one test, beside the work folder. Its
+// name holds the test's, because ctest runs the tests side by side and two
+// of them may ask for the same folder.
 inline std::string Scratch(const std::string& name) {
+  const ::testing::TestInfo* test =
+      ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string owner =
+      test ? std::string(test->test_suite_name()) + "." + test->name() : "";
+  for (char& c : owner) {
+    if (c == '/') c = '_';  // parameterized tests' names
+  }
   const std::filesystem::path folder =
-      std::string(KELORA_REPORT_WORK) + "-" + name;
+      std::string(KELORA_REPORT_WORK) + "-" + owner + "-" + name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string();
