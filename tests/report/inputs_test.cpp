@@ -18,13 +18,8 @@
 namespace kelora::report {
 namespace {
 
+using testing::NamesInCp1250;
 using testing::Native;
-
-// Whether the system's file names take the code page 1250 letters.
-bool NamesInCp1250() {
-  const std::string name = Native("\xF5\xD5");  // "ő" and "Ő"
-  return PathText(name) == Cp1250ToUtf8("\xF5\xD5");
-}
 
 struct WildcardCase {
   const char* pattern;
@@ -133,9 +128,7 @@ TEST(FindInputFiles, FilesPatternsAndFailures) {
 }
 
 TEST(FindInputFiles, FolderWithoutResultFiles) {
-  const std::string folder = std::string(KELORA_REPORT_WORK) + "-empty";
-  std::string error;
-  ASSERT_TRUE(MakeFolder(folder, error)) << error;
+  const std::string folder = testing::Scratch("empty");
   const InputFiles found = FindInputFiles({folder});
   EXPECT_TRUE(found.paths.empty());
   ASSERT_EQ(found.errors.size(), 1u);

@@ -235,9 +235,7 @@ TEST(ReportCommandLine, FolderToFilesWithMessages) {
   // plots to show them whole.
   const InFolder in_fixtures(KELORA_REPORT_FIXTURES);
   const std::string folder = ".";
-  const std::string work = KELORA_REPORT_WORK;
-  std::string error;
-  ASSERT_TRUE(MakeFolder(work, error)) << error;
+  const std::string work = Scratch("folder-to-files");
   const std::string summary = JoinPath(work, "summary.csv");
   const std::string trials = JoinPath(work, "trials.csv");
   const std::string plots = JoinPath(work, "plots");
@@ -283,8 +281,7 @@ TEST(ReportCommandLine, LineEndAfterTheExperimenterIsAWarning) {
   ASSERT_NE(bytes.find(marker), std::string::npos);
   bytes.insert(bytes.find(marker) + marker.size(), "\r\n");
   std::string error;
-  ASSERT_TRUE(MakeFolder(KELORA_REPORT_WORK, error)) << error;
-  const std::string faulty = JoinPath(KELORA_REPORT_WORK, "Kelora_P101");
+  const std::string faulty = JoinPath(Scratch("line-end"), "Kelora_P101");
   ASSERT_TRUE(WriteWholeFile(faulty, bytes, error)) << error;
 
   const RunOutcome clean = RunWith({p101});
@@ -299,7 +296,7 @@ TEST(ReportCommandLine, LineEndAfterTheExperimenterIsAWarning) {
 
 TEST(ReportCommandLine, MissingInputAndUnwritableOutput) {
   const std::string p101 = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
-  const std::string nowhere = JoinPath(KELORA_REPORT_WORK, "no-such-folder");
+  const std::string nowhere = JoinPath(Scratch("missing"), "no-such-folder");
   const RunOutcome run = RunWith(
       {p101, "no-such-file", "--trials", JoinPath(nowhere, "trials.csv")});
   EXPECT_EQ(run.status, 1);
@@ -315,10 +312,10 @@ TEST(ReportCommandLine, MissingInputAndUnwritableOutput) {
 TEST(ReportCommandLine, NeverWritesOverAResultFile) {
   // "--summary" with its file name forgotten takes the first input as the
   // summary's name; a plot's name may be a result file's, too.
-  const std::string work = JoinPath(KELORA_REPORT_WORK, "no-overwrite");
+  const std::string work = Scratch("no-overwrite");
   const std::string plots = JoinPath(work, "plots");
   std::string error;
-  ASSERT_TRUE(MakeFolder(work, error) && MakeFolder(plots, error)) << error;
+  ASSERT_TRUE(MakeFolder(plots, error)) << error;
   const std::string p101 = JoinPath(work, "Kelora_P101");
   const std::string p102 = JoinPath(work, "Kelora_P102");
   const std::string t03 = JoinPath(work, "Kelora_T03");
@@ -438,7 +435,7 @@ TEST(ReportInputs, OneRowPerExaminationUnderEverySpelling) {
 // and by Hungarian rules: both builds give the golden table, byte for
 // byte, in the order of the names' code points.
 TEST(ReportInputs, HungarianNamesInOneOrderOnEveryBuild) {
-  if (PathText(Native("\xF5")) != "\u0151") {
+  if (!testing::NamesInCp1250()) {
     GTEST_SKIP() << "file names here cannot hold the letter o with double "
                     "acute";
   }

@@ -32,6 +32,12 @@ inline std::string Native(std::string_view cp1250) {
   return kFileNamesIgnoreCase ? std::string(cp1250) : Cp1250ToUtf8(cp1250);
 }
 
+// Whether the system's file names take the code page 1250 letters.
+inline bool NamesInCp1250() {
+  const std::string name = Native("\xF5\xD5");  // "ő" and "Ő"
+  return PathText(name) == Cp1250ToUtf8("\xF5\xD5");
+}
+
 // An empty folder of its own for one test, beside the work folder. Its
 // name holds the test's, because ctest runs the tests side by side and two
 // of them may ask for the same folder.
