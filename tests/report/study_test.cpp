@@ -22,6 +22,7 @@ namespace {
 using testing::Fixture;
 using testing::FixtureFiles;
 using testing::Golden;
+using testing::Native;
 using testing::RunOutcome;
 using testing::RunWith;
 using testing::SameBytes;
@@ -135,6 +136,44 @@ TEST(Groups, JoinedIntoBothTablesWithWarnings) {
                 "(Kelora_T03, exam 1); its fields are left empty",
                 "groups.csv:9: warning: participant \"P999\" is in no "
                 "examination read"}));
+}
+
+// The groups table is UTF-8, the messages are in the paths' encoding (the
+// ANSI code page on Windows): a name from the table or from a result file
+// is written in that encoding too, so that the console and the overview
+// page show its letters.
+TEST(Groups, HungarianNamesInTheWarnings) {
+  const GroupTable groups = Groups(
+      "participant,csoport\r\n"
+      "B\xC5\x91r\xC5\xB1 \xC3\x96"
+      "d\xC3\xB6n,A\r\n");
+  const std::vector<SourceFile> files = {
+      {"Kelora_Kovacs", Fixture("Kelora_Kovacs")}};
+  const ReportTexts texts =
+      BuildReport(files, {}, false, {"groups.csv", &groups, ""});
+  EXPECT_EQ(texts.warnings,
+            (std::vector<std::string>{
+                "groups.csv: warning: no row for participant \"" +
+                    Native("Kov\xE1"
+                           "cs \xD6"
+                           "d\xF6n") +
+                    "\" (Kelora_Kovacs, exam 1); its fields are left empty",
+                "groups.csv:2: warning: participant \"" +
+                    Native("B\xF5r\xFB \xD6"
+                           "d\xF6n") +
+                    "\" is in no examination read"}));
+
+  const std::string work = Scratch("hungarian-groups");
+  const std::string table = JoinPath(work, "groups.csv");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(
+      table, "participant,\xC3\xA9letkor,\xC3\xA9letkor\r\n", error))
+      << error;
+  const RunOutcome run = RunWith(
+      {"--groups", table, JoinPath(KELORA_REPORT_FIXTURES, "Kelora_Kovacs")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, table + ":1: column \"" + Native("\xE9letkor") +
+                         "\" is there twice\n");
 }
 
 TEST(GroupSummary, ValuesWorkedOutByHand) {

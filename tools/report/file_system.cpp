@@ -238,14 +238,33 @@ bool MakeFolder(const std::string& path, std::string& error) {
   return false;
 }
 
-std::string PathText(const std::string& path) {
-  if (path.empty()) return path;
-  const std::wstring wide = WideOf(path);
+std::string Utf8OfWide(std::wstring_view wide) {
+  if (wide.empty()) return {};
   const int wide_length = static_cast<int>(wide.size());
   const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length,
                                          nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, text.data(), length,
+                      nullptr, nullptr);
+  return text;
+}
+
+std::string PathText(const std::string& path) {
+  return Utf8OfWide(WideOf(path));
+}
+
+std::string InPathEncoding(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int utf8_length = static_cast<int>(utf8.size());
+  const int wide_length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8_length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8_length, wide.data(),
+                      wide_length);
+  const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length,
+                                         nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length, text.data(), length,
                       nullptr, nullptr);
   return text;
 }
@@ -396,6 +415,8 @@ bool MakeFolder(const std::string& path, std::string& error) {
 std::string PathText(const std::string& path) {
   return IsUtf8(path) ? path : Cp1250ToUtf8(path);
 }
+
+std::string InPathEncoding(const std::string& utf8) { return utf8; }
 
 std::string WritableName(const std::string& name) { return PathText(name); }
 

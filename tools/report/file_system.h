@@ -65,6 +65,16 @@ bool MakeFolder(const std::string& path, std::string& error);
 // The path as UTF-8 text: on Windows it is in the ANSI code page.
 std::string PathText(const std::string& path);
 
+// UTF-8 text, such as a participant's name, in the paths' encoding, for a
+// message that also names paths: the ANSI code page on Windows (a letter
+// it lacks becomes "?"), the text itself elsewhere. PathText undoes it.
+std::string InPathEncoding(const std::string& utf8);
+
+#ifdef _WIN32
+// UTF-16 text as UTF-8.
+std::string Utf8OfWide(std::wstring_view wide);
+#endif
+
 // A file name to write under that reads as PathText(name): name as it is
 // on Windows, its UTF-8 text elsewhere (the text the tables show).
 std::string WritableName(const std::string& name);

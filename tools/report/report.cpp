@@ -62,7 +62,6 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
   std::vector<std::string> plot_names;
   std::vector<StudyExamination> study_exams;
   std::vector<std::string> without_row;
-  std::vector<std::string> named;
   for (const SourceFile& file : files) {
     const ReadResult read = ReadResultFile(file.bytes);
     for (const ReadError& error : read.errors) {
@@ -80,7 +79,6 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       const std::string participant = Cp1250ToUtf8(exam.participant);
       std::span<const std::string> joined;
       if (study.groups) {
-        named.push_back(participant);
         if (const GroupRow* row = study.groups->Find(participant)) {
           joined = row->fields;
         } else {
@@ -88,9 +86,10 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
           if (std::find(without_row.begin(), without_row.end(), participant) ==
               without_row.end()) {
             without_row.push_back(participant);
+            // In the paths' encoding, as every message is.
             texts.warnings.push_back(
                 study.groups_path + ": warning: no row for participant \"" +
-                participant + "\" (" + name + ", exam " +
+                InPathEncoding(participant) + "\" (" + file.path + ", exam " +
                 std::to_string(exam.index) + "); its fields are left empty");
           }
         }
@@ -110,12 +109,14 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
   }
   if (study.groups) {
     for (const GroupRow& row : study.groups->rows) {
-      if (std::find(named.begin(), named.end(), row.participant) ==
-          named.end()) {
-        texts.warnings.push_back(study.groups_path + ":" +
-                                 std::to_string(row.line) +
-                                 ": warning: participant \"" + row.participant +
-                                 "\" is in no examination read");
+      const auto reads_row = [&row](const StudyExamination& exam) {
+        return exam.participant == row.participant;
+      };
+      if (std::none_of(study_exams.begin(), study_exams.end(), reads_row)) {
+        texts.warnings.push_back(
+            study.groups_path + ":" + std::to_string(row.line) +
+            ": warning: participant \"" + InPathEncoding(row.participant) +
+            "\" is in no examination read");
       }
     }
     if (!study.group_by.empty()) {
@@ -221,18 +222,19 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
   }
   GroupTableRead read = ReadGroupTable(*bytes, options.format.separator);
   if (!read.table) {
-    err << path << ":" << read.error << "\n";
+    err << path << ":" << InPathEncoding(read.error) << "\n";
     return std::nullopt;
   }
   for (const std::string& column : read.table->columns) {
     if (column.empty() || IsTableColumn(column)) {
-      err << path << ":1: column \"" << column
+      err << path << ":1: column \"" << InPathEncoding(column)
           << "\" is empty or a column of the tables already; rename it\n";
       return std::nullopt;
     }
     if (std::count(read.table->columns.begin(), read.table->columns.end(),
                    column) > 1) {
-      err << path << ":1: column \"" << column << "\" is there twice\n";
+      err << path << ":1: column \"" << InPathEncoding(column)
+          << "\" is there twice\n";
       return std::nullopt;
     }
   }
