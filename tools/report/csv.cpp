@@ -1,4 +1,5 @@
-// csv.cpp - field quoting, separators and number fields of the CSV writer.
+// csv.cpp - field quoting, separators and number fields of the CSV writer,
+// and the reader that splits a CSV text back into its rows.
 #include "csv.h"
 
 namespace kelora::report {
@@ -45,44 +46,72 @@ void CsvWriter::EndRow() {
   row_started_ = false;
 }
 
-std::vector<std::vector<std::string>> ReadCsvRows(std::string_view text,
-                                                  char separator) {
+CsvRecords ReadCsvRecords(std::string_view text, char separator) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> row;
+  CsvRecords result;
+  std::vector<std::string> record;
   std::string field;
-  bool quoted = false;
+  bool in_quotes = false;
+  bool quoted = false;  // the field began with a quote
+  bool record_open = false;
+  std::size_t line = 1;
+  std::size_t record_line = 1;
+  auto end_field = [&] {
+    record.push_back(std::move(field));
+    field.clear();
+    quoted = false;
+  };
+  auto end_record = [&] {
+    end_field();
+    result.rows.push_back(std::move(record));
+    result.lines.push_back(record_line);
+    record.clear();
+    record_open = false;
+  };
   for (std::size_t k = 0; k < text.size(); ++k) {
     const char c = text[k];
-    if (quoted) {
-      if (c != '"') {
-        field += c;
-      } else if (k + 1 < text.size() && text[k + 1] == '"') {
+    if (!record_open) {
+      record_open = true;
+      record_line = line;
+    }
+    if (in_quotes) {
+      if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') {
         field += '"';
         ++k;
+      } else if (c == '"') {
+        in_quotes = false;
       } else {
-        quoted = false;
+        if (c == '\n') ++line;
+        field += c;
       }
-    } else if (c == '"') {
+      continue;
+    }
+    if (c == '"' && field.empty() && !quoted) {
+      in_quotes = true;
       quoted = true;
     } else if (c == separator) {
-      row.push_back(std::move(field));
-      field.clear();
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
-      row.push_back(std::move(field));
-      field.clear();
-      rows.push_back(std::move(row));
-      row.clear();
+      end_field();
+    } else if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+      continue;  // the LF ends the record
+    } else if (c == '\n') {
+      end_record();
+      ++line;
     } else {
       field += c;
     }
   }
-  if (!field.empty() || !row.empty()) {
-    row.push_back(std::move(field));
-    rows.push_back(std::move(row));
+  if (in_quotes) {
+    result.error = std::to_string(record_line) +
+                   ": a quoted field is not closed before the end";
+    return result;
   }
-  return rows;
+  if (record_open) end_record();
+  return result;
+}
+
+std::vector<std::vector<std::string>> ReadCsvRows(std::string_view text,
+                                                  char separator) {
+  return ReadCsvRecords(text, separator).rows;
 }
 
 }  // namespace kelora::report

@@ -2,6 +2,7 @@
 // CR LF line ends, a chosen separator and decimal mark.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,8 +43,19 @@ class CsvWriter {
   bool row_started_ = false;
 };
 
-// The rows of a CSV text as the writer writes it (a byte-order mark first
-// is passed over; a line end is CR LF or LF), each row its fields unquoted.
+struct CsvRecords {
+  std::vector<std::vector<std::string>> rows;  // each its fields unquoted
+  std::vector<std::size_t> lines;  // the line each row starts on, from 1
+  std::string error;               // "LINE: reason" when it does not read
+};
+
+// Splits a CSV text into its rows. A byte-order mark first is passed over;
+// a line end is CR LF or LF. A field that begins with a quote may hold
+// separators, line ends and doubled quotes; a quote inside an unquoted
+// field is taken as it is. A quoted field left open at the end is an error.
+CsvRecords ReadCsvRecords(std::string_view text, char separator);
+
+// The rows of a CSV text as the writer writes it.
 std::vector<std::vector<std::string>> ReadCsvRows(std::string_view text,
                                                   char separator);
 
