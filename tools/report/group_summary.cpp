@@ -64,23 +64,12 @@ double Quantile(const std::vector<double>& sorted, double p) {
          (h - static_cast<double>(low)) * (sorted[low + 1] - sorted[low]);
 }
 
-// Rounded half away from zero, with the decimal mark.
-std::string FormatDouble(double value, int decimals, char decimal_mark) {
-  double scale = 1;
+// The value rounded half away from zero to the decimals, as the fraction
+// that FormatFixed writes without rounding it again.
+Fraction Rounded(double value, int decimals) {
+  std::int64_t scale = 1;
   for (int k = 0; k < decimals; ++k) scale *= 10;
-  const long long scaled = std::llround(value * scale);
-  const unsigned long long magnitude =
-      static_cast<unsigned long long>(scaled < 0 ? -scaled : scaled);
-  const unsigned long long whole_scale = static_cast<unsigned long long>(scale);
-  std::string text = scaled < 0 ? "-" : "";
-  text += std::to_string(magnitude / whole_scale);
-  if (decimals > 0) {
-    const std::string fraction = std::to_string(magnitude % whole_scale);
-    text += decimal_mark;
-    text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
-    text += fraction;
-  }
-  return text;
+  return Fraction{std::llround(value * static_cast<double>(scale)), scale};
 }
 
 // Each participant's examination for the group statistics: the completed
@@ -171,8 +160,8 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
            {stats.mean, stats.sd, stats.median, stats.q1, stats.q3, stats.min,
             stats.max}) {
         if (statistic) {
-          csv.Text(
-              FormatDouble(*statistic, measure.decimals, format.decimal_mark));
+          csv.Text(FormatFixed(Rounded(*statistic, measure.decimals),
+                               measure.decimals, format.decimal_mark));
         } else {
           csv.Empty();
         }
