@@ -1,6 +1,7 @@
 // sounds.cpp - the sound files' durations from their WAVE headers.
 #include "sounds.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -27,10 +28,9 @@ std::optional<SoundDurations> ReadSoundDurations(const std::string& folder,
       error = path + ": not a sound file that can be read: " + read.error;
       return std::nullopt;
     }
-    // frames * 1000 / rate, rounded half up.
-    const std::uint64_t rate = read.wave.format.rate;
-    durations[sound - 1] = static_cast<std::uint32_t>(
-        (2 * std::uint64_t{read.wave.frames} * 1000 + rate) / (2 * rate));
+    // In whole milliseconds, rounded half up.
+    durations[sound - 1] =
+        static_cast<std::uint32_t>(std::lround(read.wave.DurationMs()));
   }
   return durations;
 }
