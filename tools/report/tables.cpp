@@ -225,8 +225,8 @@ struct TrialRow {
   const TrialRecord& trial;
 };
 
-const std::vector<Column<TrialRow>>& TrialColumns() {
-  static const std::vector<Column<TrialRow>> columns = {
+std::vector<Column<TrialRow>> MakeTrialColumns() {
+  return {
       {"file", "the result file",
        [](CsvWriter& csv, const TrialRow& r) { csv.Text(r.exam.file); }},
       {"exam", "the examination's number within its file",
@@ -277,19 +277,20 @@ const std::vector<Column<TrialRow>>& TrialColumns() {
          }
        }},
   };
-  return columns;
 }
 
 std::uint32_t SoundMs(const TrialRow& r) {
   return (*r.exam.sounds)[SoundOf(r.exam.exam, r.trial.stimulus) - 1];
 }
 
-// With --sounds, after the columns above.
-const std::vector<Column<TrialRow>>& SoundTrialColumns() {
-  static const std::vector<Column<TrialRow>> columns = {
+// With --sounds, the columns above and then those of the sound's duration.
+std::vector<Column<TrialRow>> MakeTrialColumnsWithSounds() {
+  std::vector<Column<TrialRow>> columns = MakeTrialColumns();
+  columns.push_back(
       {"sound_ms",
        "duration of the trial's sound file in ms, rounded (--sounds only)",
-       [](CsvWriter& csv, const TrialRow& r) { csv.Integer(SoundMs(r)); }},
+       [](CsvWriter& csv, const TrialRow& r) { csv.Integer(SoundMs(r)); }});
+  columns.push_back(
       {"rt_after_sound_ms",
        "rt_ms - sound_ms: the time from the end of the sound, which the "
        "program's RT includes as it plays (--sounds only)",
@@ -302,9 +303,15 @@ const std::vector<Column<TrialRow>>& SoundTrialColumns() {
          } else {
            csv.Empty();
          }
-       }},
-  };
+       }});
   return columns;
+}
+
+const std::vector<Column<TrialRow>>& TrialColumns(bool sounds = false) {
+  static const std::vector<Column<TrialRow>> columns = MakeTrialColumns();
+  static const std::vector<Column<TrialRow>> with_sounds =
+      MakeTrialColumnsWithSounds();
+  return sounds ? with_sounds : columns;
 }
 
 // One phase of an examination.
@@ -428,29 +435,13 @@ void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row) {
 }
 
 void WriteTrialsHeader(CsvWriter& csv, bool sounds) {
-  if (!sounds) {
-    WriteHeader<TrialRow>(csv, TrialColumns());
-    return;
-  }
-  std::vector<std::string> names;
-  for (const Column<TrialRow>& column : SoundTrialColumns()) {
-    names.push_back(column.name);
-  }
-  WriteHeader<TrialRow>(csv, TrialColumns(), names);
+  WriteHeader<TrialRow>(csv, TrialColumns(sounds));
 }
 
 void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row) {
   for (const TrialRecord& trial : row.exam.trials) {
-    const TrialRow trial_row{row, trial};
-    for (const Column<TrialRow>& column : TrialColumns()) {
-      column.write(csv, trial_row);
-    }
-    if (row.sounds != nullptr) {
-      for (const Column<TrialRow>& column : SoundTrialColumns()) {
-        column.write(csv, trial_row);
-      }
-    }
-    csv.EndRow();
+    WriteRow<TrialRow>(csv, TrialColumns(row.sounds != nullptr),
+                       TrialRow{row, trial});
   }
 }
 
@@ -466,8 +457,7 @@ void WritePhaseRows(CsvWriter& csv, const ExaminationRow& row) {
 
 bool IsTableColumn(std::string_view name) {
   return HasColumn<ExaminationRow>(SummaryColumns(true), name) ||
-         HasColumn<TrialRow>(TrialColumns(), name) ||
-         HasColumn<TrialRow>(SoundTrialColumns(), name) ||
+         HasColumn<TrialRow>(TrialColumns(true), name) ||
          HasColumn<PhaseRow>(PhaseColumns(), name);
 }
 
@@ -477,8 +467,7 @@ std::string ColumnDocumentation() {
       "have no value (a ratio of no trials, a date the file never got to).\n";
   Document<ExaminationRow>(text, SummaryColumns(true));
   text += "\nTrials table (--trials), one row per answered trial:\n";
-  Document<TrialRow>(text, TrialColumns());
-  Document<TrialRow>(text, SoundTrialColumns());
+  Document<TrialRow>(text, TrialColumns(true));
   text +=
       "\nPer-phase table (--phases), one row per examination and phase it\n"
       "reached:\n";
