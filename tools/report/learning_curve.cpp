@@ -61,7 +61,7 @@ std::vector<std::string_view> Characters(std::string_view utf8) {
   std::vector<std::string_view> characters;
   for (std::size_t at = 0; at < utf8.size();) {
     const std::size_t from = at;
-    if (!NextUtf8(utf8, at)) at = from + 1;
+    NextUtf8(utf8, at);  // a byte that begins no character counts as one
     characters.push_back(utf8.substr(from, at - from));
   }
   return characters;

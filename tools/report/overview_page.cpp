@@ -85,8 +85,6 @@ constexpr std::string_view kScript = R"(<script>
 </script>
 )";
 
-std::string Escaped(std::string_view utf8) { return EscapeXml(utf8); }
-
 bool IsNumber(std::string_view text, char decimal_mark) {
   if (text.empty()) return false;
   std::size_t k = text[0] == '-' ? 1 : 0;
@@ -119,7 +117,7 @@ void FilesSection(std::string& html, const PageContent& content) {
   } else {
     html += "<ol class=\"files\">\n";
     for (const FileRead& file : content.files) {
-      html += "<li>" + Escaped(file.path) + " (" +
+      html += "<li>" + EscapeXml(file.path) + " (" +
               std::to_string(file.examinations) +
               (file.examinations == 1 ? " examination" : " examinations") +
               ")</li>\n";
@@ -132,7 +130,7 @@ void FilesSection(std::string& html, const PageContent& content) {
   }
   html += "<h3>Messages and warnings</h3>\n<ul class=\"warnings\">\n";
   for (const std::string& note : content.notes) {
-    html += "<li>" + Escaped(note) + "</li>\n";
+    html += "<li>" + EscapeXml(note) + "</li>\n";
   }
   html += "</ul>\n";
 }
@@ -150,7 +148,7 @@ void SummarySection(std::string& html, const PageContent& content) {
   html += content.format.decimal_mark;
   html += "\">\n<thead><tr>";
   for (const std::string& name : rows[0]) {
-    html += "<th scope=\"col\">" + Escaped(name) + "</th>";
+    html += "<th scope=\"col\">" + EscapeXml(name) + "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
   for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -161,9 +159,10 @@ void SummarySection(std::string& html, const PageContent& content) {
       html += number ? "<td class=\"number\">" : "<td>";
       // The file's cell leads to its learning curve.
       if (c == 0 && r - 1 < content.curves.size()) {
-        html += "<a href=\"#" + CurveId(r - 1) + "\">" + Escaped(cell) + "</a>";
+        html +=
+            "<a href=\"#" + CurveId(r - 1) + "\">" + EscapeXml(cell) + "</a>";
       } else {
-        html += Escaped(cell);
+        html += EscapeXml(cell);
       }
       html += "</td>";
     }
@@ -174,7 +173,7 @@ void SummarySection(std::string& html, const PageContent& content) {
 
 void GroupSection(std::string& html, const PageContent& content) {
   if (content.group_plots.empty()) return;
-  html += "<h2>By " + Escaped(content.group_plots.front().group_by) +
+  html += "<h2>By " + EscapeXml(content.group_plots.front().group_by) +
           "</h2>\n<p>Each participant's first completed examination; the "
           "bar is the group's median.</p>\n<div class=\"groups\">\n";
   for (const GroupPlotData& plot : content.group_plots) {
