@@ -298,19 +298,21 @@ class ExaminationReader {
   // opening, or the last piece the program wrote before it stopped.
   std::optional<std::string> TakeUnfinished(const Line& line, Ending ending) {
     if (IsTrialOpening(line)) return TakeOpenTrial(line);
-    // A lone CR: nothing of a line of this examination is there.
+    // A lone CR: nothing of a line of this examination is there. The
+    // caller takes it as the CR LF that begins the next examination header,
+    // cut off, and reports that instead of this message.
     if (line.text.empty()) return "a lone CR where a line belongs";
-    // A line of fixed width can be whole but for its line end.
-    std::optional<std::string> whole_error =
-        "a line after the 48th answer of the test phase";
-    if (expect_ != Expect::Participant && expect_ != Expect::Experimenter &&
-        expect_ != Expect::Nothing) {
-      whole_error = Take(line, Ending::LineEnd);
-    }
-    if (!whole_error || CouldBeCutOff(line.text)) {
+    // A line of fixed width can be whole but for its line end; a name may
+    // have been cut anywhere, so a line with a name is never taken as whole.
+    const bool name_line =
+        expect_ == Expect::Participant || expect_ == Expect::Experimenter;
+    std::optional<std::string> whole_error;
+    if (!name_line) whole_error = Take(line, Ending::LineEnd);
+    const bool whole = !name_line && !whole_error;
+    if (whole || CouldBeCutOff(line.text)) {
       exam_.cut = true;
       cut_line_ = line.number;
-      cut_line_kept_ = !whole_error;
+      cut_line_kept_ = whole;
       return std::nullopt;
     }
     if (expect_ == Expect::Nothing) return whole_error;
@@ -323,7 +325,6 @@ class ExaminationReader {
   // Whether text is the beginning of a line that the program could have
   // been writing at this point when it stopped.
   bool CouldBeCutOff(std::string_view text) const {
-    if (text.empty()) return false;  // nothing of a line is there
     auto label_and_name = [text](std::string_view label) {
       return label.starts_with(text) || text.starts_with(label);
     };
