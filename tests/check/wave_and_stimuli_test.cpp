@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "signal_fixtures.h"
+#include "statistics.h"
 #include "stimulus_check.h"
 #include "wave_file.h"
 

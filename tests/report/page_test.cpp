@@ -10,6 +10,7 @@
 #include "group_plot.h"
 #include "overview_page.h"
 #include "report.h"
+#include "statistics.h"
 #include "test_files.h"
 
 namespace kelora::report {

@@ -28,11 +28,6 @@ std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
 
 }  // namespace
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return Percentile(values, 0.5);
-}
-
 StimulusFigures MeasureStimulus(
     const std::string& name,
     const std::optional<std::vector<std::uint8_t>>& bytes,

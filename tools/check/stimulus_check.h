@@ -42,7 +42,4 @@ StimulusFigures MeasureStimulus(
 std::vector<std::string> StimulusWarnings(
     const std::vector<StimulusFigures>& files);
 
-// The median of the values (0 for none).
-double Median(std::vector<double> values);
-
 }  // namespace kelora::check

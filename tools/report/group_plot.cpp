@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "statistics.h"
 #include "svg.h"
 
 namespace kelora::report {
@@ -40,14 +41,6 @@ std::string Number(double value) {
 }
 
 }  // namespace
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 == 1 ? values[mid]
-                                : (values[mid - 1] + values[mid]) / 2;
-}
 
 std::string GroupPlotSvg(const GroupPlotData& data) {
   std::map<std::string, std::vector<const GroupPoint*>> groups;

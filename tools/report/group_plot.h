@@ -19,10 +19,6 @@ struct GroupPlotData {
   std::vector<GroupPoint> points;
 };
 
-// The median of the values (the mean of the middle two for an even count);
-// the values need not be sorted. Zero for none.
-double Median(std::vector<double> values);
-
 // The groups in the order of their names' UTF-8 bytes, left to right.
 std::string GroupPlotSvg(const GroupPlotData& data);
 

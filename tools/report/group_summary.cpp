@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "statistics.h"
+
 namespace kelora::report {
 namespace {
 
@@ -56,14 +58,6 @@ std::vector<GroupedMeasure> GroupedMeasures(bool sound_times) {
   return list;
 }
 
-double Quantile(const std::vector<double>& sorted, double p) {
-  const double h = static_cast<double>(sorted.size() - 1) * p;
-  const std::size_t low = static_cast<std::size_t>(std::floor(h));
-  if (low + 1 >= sorted.size()) return sorted[low];
-  return sorted[low] +
-         (h - static_cast<double>(low)) * (sorted[low + 1] - sorted[low]);
-}
-
 // The value rounded half away from zero to the decimals, as the fraction
 // that FormatFixed writes without rounding it again.
 Fraction Rounded(double value, int decimals) {
@@ -92,20 +86,14 @@ Statistics Describe(std::vector<double> values) {
   stats.n = values.size();
   if (values.empty()) return stats;
   std::sort(values.begin(), values.end());
-  double sum = 0;
-  for (double v : values) sum += v;
-  const double mean = sum / static_cast<double>(values.size());
-  stats.mean = mean;
-  if (values.size() > 1) {
-    double squares = 0;
-    for (double v : values) squares += (v - mean) * (v - mean);
-    stats.sd = std::sqrt(squares / static_cast<double>(values.size() - 1));
-  }
-  stats.median = Quantile(values, 0.5);
-  stats.q1 = Quantile(values, 0.25);
-  stats.q3 = Quantile(values, 0.75);
-  stats.min = values.front();
-  stats.max = values.back();
+  const Summary summary = Summarise(values);
+  stats.mean = summary.mean;
+  if (values.size() > 1) stats.sd = summary.sd;
+  stats.median = summary.median;
+  stats.q1 = Percentile(values, 0.25);
+  stats.q3 = Percentile(values, 0.75);
+  stats.min = summary.min;
+  stats.max = summary.max;
   return stats;
 }
 

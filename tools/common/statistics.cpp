@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace kelora::check {
+namespace kelora {
 
 double Percentile(std::span<const double> sorted, double p) {
   if (sorted.empty()) return 0.0;
@@ -37,4 +37,12 @@ Summary Summarise(std::span<const double> values) {
   return s;
 }
 
-}  // namespace kelora::check
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid]
+                                : (values[mid - 1] + values[mid]) / 2;
+}
+
+}  // namespace kelora
