@@ -37,9 +37,10 @@ SampleTime CaptureClock::Place(double sample) const {
   if (packets_.empty()) return placed;
   const double reach = window_s_ * rate_;
   std::vector<double> offsets;
-  for (const CapturePacket& packet : packets_) {
-    if (std::fabs(static_cast<double>(packet.position) - sample) <= reach) {
-      offsets.push_back(Offset(packet));
+  for (std::size_t i = 0; i < packets_.size(); ++i) {
+    if (std::fabs(static_cast<double>(packets_[i].position) - sample) <=
+        reach) {
+      offsets.push_back(offsets_[i]);
     }
   }
   if (offsets.empty()) {
@@ -50,7 +51,8 @@ SampleTime CaptureClock::Place(double sample) const {
           return std::fabs(static_cast<double>(a.position) - sample) <
                  std::fabs(static_cast<double>(b.position) - sample);
         });
-    offsets.push_back(Offset(*nearest));
+    offsets.push_back(
+        offsets_[static_cast<std::size_t>(nearest - packets_.begin())]);
   }
   std::sort(offsets.begin(), offsets.end());
   const double low = LowEnd(offsets);

@@ -51,7 +51,6 @@ class CaptureClock {
 
   // Packets in the order they came.
   void Add(const CapturePacket& packet);
-  std::size_t size() const { return packets_.size(); }
 
   // Counter time of recording index `sample` (fractional).
   SampleTime Place(double sample) const;
@@ -95,7 +94,6 @@ class TickMap {
   double TimeAt(double tick) const;
   // A tick reading relative to base(), modulo 2^32.
   double Relative(std::uint32_t tick) const;
-  std::uint32_t base() const { return base_; }
   // Milliseconds of tick per second of counter (1000 for equal rates).
   double rate() const { return slope_; }
   // The largest distance of an observed step from the line, in ms.

@@ -73,20 +73,19 @@ std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
       result.score = match.score;
       // The input's level: under the sound where it was found, else over
       // the whole stretch searched.
-      result.peak = PeakOf(window);
       if (found) {
         const auto at = static_cast<std::size_t>(match.position);
         result.peak = PeakOf(window.subspan(
             at, std::min(reference.samples.size(), window.size() - at)));
-      }
-      result.clipped = result.peak >= kInputClipLevel;
-      if (found) {
         const SampleTime start =
             clock.Place(static_cast<double>(first) + match.position);
         result.found = true;
         result.lag_ms = ticks.TickAt(start.time_s) - onset;
         result.scatter_ms = start.scatter_ms;
+      } else {
+        result.peak = PeakOf(window);
       }
+      result.clipped = result.peak >= kInputClipLevel;
     }
     results.push_back(result);
   }

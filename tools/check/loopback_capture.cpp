@@ -233,8 +233,6 @@ void LoopbackCapture::Drain() {
     hr = com_->capture->GetBuffer(&data, &frames, &flags, &position, &stamp);
     if (FAILED(hr) || hr == AUDCLNT_S_BUFFER_EMPTY) return;
     if (flags & AUDCLNT_BUFFERFLAGS_DATA_DISCONTINUITY) ++discontinuities_;
-    // The recording's index is the device position: a gap stays a gap.
-    if (position > recording_.size()) recording_.resize(position, 0.0f);
     samples.clear();
     if (flags & AUDCLNT_BUFFERFLAGS_SILENT) {
       samples.assign(static_cast<std::size_t>(frames) * format_.channels, 0.0f);
@@ -242,6 +240,8 @@ void LoopbackCapture::Drain() {
       DecodeSamples({data, frames * frame_bytes}, format_, samples);
     }
     const std::vector<float> mono = MonoMix(samples, format_.channels);
+    // The recording's index is the device position: a gap stays a gap
+    // (of silence), a packet that goes back overwrites what it repeats.
     recording_.resize(position);
     recording_.insert(recording_.end(), mono.begin(), mono.end());
     if (!(flags & AUDCLNT_BUFFERFLAGS_TIMESTAMP_ERROR)) {

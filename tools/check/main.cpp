@@ -135,28 +135,25 @@ void CheckTimer(Output& out) {
              s.n, s.mean, s.sd, s.min, s.max));
 }
 
-struct SoundRun {
+std::vector<PlayResult> CheckSound(const CheckOptions& options,
+                                   const std::vector<StimulusFigures>& figures,
+                                   const std::vector<WaveFile>& waves,
+                                   Output& out) {
   std::vector<PlayResult> results;
-};
-
-SoundRun CheckSound(const CheckOptions& options,
-                    const std::vector<StimulusFigures>& figures,
-                    const std::vector<WaveFile>& waves, Output& out) {
-  SoundRun run;
   out.Say("\n== Sound onset lag, by loopback (" +
           std::to_string(options.repeats) + " plays of each stimulus)\n");
   for (const StimulusFigures& f : figures) {
     if (!f.readable) {
       out.Fail("sound onset lag: " + f.name +
                (f.present ? " cannot be read: " + f.problem : " is missing"));
-      return run;
+      return results;
     }
   }
   std::string error;
   std::unique_ptr<LoopbackCapture> capture = LoopbackCapture::Open(error);
   if (!capture) {
     out.Fail("sound onset lag: " + error);
-    return run;
+    return results;
   }
   const double rate = capture->format().rate;
   std::vector<Reference> references;
@@ -166,7 +163,7 @@ SoundRun CheckSound(const CheckOptions& options,
   }
   if (!capture->Start(error)) {
     out.Fail("sound onset lag: " + error);
-    return run;
+    return results;
   }
   // The output started as kelora.exe starts it, before its first trial.
   Sleep(300);
@@ -205,14 +202,13 @@ SoundRun CheckSound(const CheckOptions& options,
       rate, wine ? StampMeaning::AfterLastFrame : StampMeaning::FirstFrame);
   for (const CapturePacket& packet : capture->packets()) clock.Add(packet);
   const TickMap ticks(steps);
-  run.results =
-      AnalysePlays(capture->recording(), clock, ticks, plays, references);
+  results = AnalysePlays(capture->recording(), clock, ticks, plays, references);
 
-  out.Say(LagTable(run.results));
+  out.Say(LagTable(results));
   std::size_t found = 0, clipped = 0;
   double worst_match = 1, peak = 0;
   std::vector<double> scatters;
-  for (const PlayResult& r : run.results) {
+  for (const PlayResult& r : results) {
     peak = std::max(peak, r.peak);
     if (!r.found) continue;
     ++found;
@@ -220,10 +216,10 @@ SoundRun CheckSound(const CheckOptions& options,
     worst_match = std::min(worst_match, r.score);
     scatters.push_back(r.scatter_ms);
   }
-  out.Say(Printf(
-      "\nFound %zu of %zu plays on the input; input peak %.1f dBFS.\n", found,
-      run.results.size(), peak > 0 ? 20 * std::log10(peak) : -999.0));
-  if (found < kFoundShareNeeded * static_cast<double>(run.results.size())) {
+  out.Say(
+      Printf("\nFound %zu of %zu plays on the input; input peak %.1f dBFS.\n",
+             found, results.size(), peak > 0 ? 20 * std::log10(peak) : -999.0));
+  if (found < kFoundShareNeeded * static_cast<double>(results.size())) {
     out.Fail(std::string("sound onset lag: ") + kNoSignal);
   }
   if (clipped > 0) {
@@ -285,7 +281,7 @@ SoundRun CheckSound(const CheckOptions& options,
       "a packet is stamped.\n  It can only make the sound look later: the lag "
       "shown is the true one or too large by that\n  delay, never too small. A "
       "cable adds nothing measurable; a microphone adds 0.03 ms per cm.\n");
-  return run;
+  return results;
 }
 
 bool OwnConsole() {
@@ -342,7 +338,7 @@ int Run(const CheckOptions& options) {
   if (options.stimuli) CheckStimuli(figures, out);
   if (options.clock) CheckClock(out);
   if (options.timer) CheckTimer(out);
-  SoundRun sound;
+  std::vector<PlayResult> sound;
   if (options.sound) sound = CheckSound(options, figures, waves, out);
 
   if (!out.failures().empty()) {
@@ -353,10 +349,8 @@ int Run(const CheckOptions& options) {
   bool written =
       WriteFile(folder, "report.txt", "\xEF\xBB\xBF" + WithCrLf(out.text()));
   if (options.sound) {
-    written =
-        WriteFile(folder, "onsets.csv", OnsetsCsv(sound.results)) && written;
-    written =
-        WriteFile(folder, "onsets.svg", OnsetsSvg(sound.results)) && written;
+    written = WriteFile(folder, "onsets.csv", OnsetsCsv(sound)) && written;
+    written = WriteFile(folder, "onsets.svg", OnsetsSvg(sound)) && written;
   }
   std::printf("\nwritten: %s\\report.txt%s\n", folder.c_str(),
               options.sound ? ", onsets.csv, onsets.svg" : "");
