@@ -3,18 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "svg.h"
 
 namespace kelora::check {
 namespace {
-
-std::string Printf(const char* pattern, auto... values) {
-  char text[256];
-  std::snprintf(text, sizeof text, pattern, values...);
-  return text;
-}
 
 std::string Decibels(double db) {
   return std::isfinite(db) ? Printf("%.1f", db) : std::string("-inf");

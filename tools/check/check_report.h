@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <string>
@@ -12,6 +13,14 @@
 #include "stimulus_check.h"
 
 namespace kelora::check {
+
+// printf's text of the values, cut at 511 bytes.
+template <typename... Values>
+std::string Printf(const char* pattern, Values... values) {
+  char text[512];
+  std::snprintf(text, sizeof text, pattern, values...);
+  return text;
+}
 
 // A line of a figures table: label, n, mean, SD, median, min, max, p95.
 std::string SummaryHeader(const std::string& title);

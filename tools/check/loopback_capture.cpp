@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "file_system.h"
+
 namespace kelora::check {
 namespace {
 
@@ -30,16 +32,6 @@ struct ComPtr {
   explicit operator bool() const { return p != nullptr; }
 };
 
-std::string Utf8(const wchar_t* text) {
-  if (!text) return {};
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string out(static_cast<std::size_t>(size - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  return out;
-}
-
 std::string HresultText(const char* what, HRESULT hr) {
   char text[96];
   std::snprintf(text, sizeof text, "%s failed (0x%08lX)", what,
@@ -55,7 +47,7 @@ std::string FriendlyName(IMMDevice* device) {
   std::string name;
   if (SUCCEEDED(store->GetValue(PKEY_Device_FriendlyName, &value)) &&
       value.vt == VT_LPWSTR) {
-    name = Utf8(value.pwszVal);
+    if (value.pwszVal) name = report::Utf8OfWide(value.pwszVal);
   }
   PropVariantClear(&value);
   return name;

@@ -42,12 +42,6 @@ const char kNoSignal[] =
     "no sound found on the input: connect the output to the input, or hold "
     "a microphone to the headphones, and set the input level";
 
-std::string Printf(const char* pattern, auto... values) {
-  char text[512];
-  std::snprintf(text, sizeof text, pattern, values...);
-  return text;
-}
-
 // What the run has to say: printed as it comes and kept for report.txt.
 class Output {
  public:

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
+#include "check_report.h"
 #include "statistics.h"
 
 namespace kelora::check {
@@ -18,12 +18,6 @@ constexpr double kLeadingSilenceLimitMs = 5;
 double Decibels(double amplitude) {
   return amplitude > 0 ? 20 * std::log10(amplitude)
                        : -std::numeric_limits<double>::infinity();
-}
-
-std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
-  char text[160];
-  std::snprintf(text, sizeof text, pattern, a, b, c);
-  return text;
 }
 
 }  // namespace
@@ -92,9 +86,9 @@ std::vector<std::string> StimulusWarnings(
       const char* way = longer > 0 ? "longer" : "shorter";
       warnings.push_back(
           lead +
-          Format("lasts %.0f ms, %.0f ms ", f.duration_ms, std::fabs(longer)) +
+          Printf("lasts %.0f ms, %.0f ms ", f.duration_ms, std::fabs(longer)) +
           way +
-          Format(" than the median of the eight (%.0f ms); playback "
+          Printf(" than the median of the eight (%.0f ms); playback "
                  "blocks for the whole sound, so the RTs of its "
                  "stimuli come out %.0f ms ",
                  median_duration, std::fabs(longer)) +
@@ -106,15 +100,15 @@ std::vector<std::string> StimulusWarnings(
     } else if (std::fabs(louder) > kLevelToleranceDb) {
       warnings.push_back(
           lead +
-          Format("RMS level %.1f dBFS, %.1f dB ", f.rms_dbfs,
+          Printf("RMS level %.1f dBFS, %.1f dB ", f.rms_dbfs,
                  std::fabs(louder)) +
           (louder > 0 ? "above" : "below") +
-          Format(" the median of the eight (%.1f dBFS)", median_level));
+          Printf(" the median of the eight (%.1f dBFS)", median_level));
     }
     if (std::isfinite(f.rms_dbfs) &&
         f.leading_silence_ms > kLeadingSilenceLimitMs) {
       warnings.push_back(
-          lead + Format("%.1f ms of leading silence before the first sample "
+          lead + Printf("%.1f ms of leading silence before the first sample "
                         "above -40 dBFS; it adds to every RT of its stimulus",
                         f.leading_silence_ms));
     }

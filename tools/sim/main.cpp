@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "cp1250.h"
+#include "file_system.h"
 #endif
 
 namespace {
@@ -25,17 +26,6 @@ struct LocalFreer {
   void operator()(LPWSTR* argv) const { LocalFree(argv); }
 };
 
-std::string Utf8From(const wchar_t* wide) {
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr,
-                      nullptr);
-  text.pop_back();  // the terminating zero
-  return text;
-}
-
 // The arguments as they were typed, from the command line's UTF-16 (the
 // ANSI argv would have turned letters of other code pages into "?").
 std::vector<std::string> Arguments(int, char**) {
@@ -44,7 +34,7 @@ std::vector<std::string> Arguments(int, char**) {
       CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::string> args;
   for (int k = 1; argv && k < count; ++k)
-    args.push_back(Utf8From(argv.get()[k]));
+    args.push_back(kelora::report::Utf8OfWide(argv.get()[k]));
   return args;
 }
 #else
