@@ -76,15 +76,17 @@ std::vector<StimulusFigures> ReadStimuli(std::vector<WaveFile>& waves) {
   for (int n = 1; n <= kStimulusCount; ++n) {
     const char* name = SoundFileName(static_cast<unsigned>(n));
     const auto bytes = ReadWholeFile(name);
-    std::string refused;
-    if (bytes) {
-      const WaveRead read = ParseWave(*bytes);
-      if (read.ok) {
-        refused = PlaybackProblem(read.wave.format);
-        waves[n - 1] = read.wave;
-      }
+    if (!bytes) {
+      figures.push_back(MeasureStimulus(name, std::nullopt));
+      continue;
     }
-    figures.push_back(MeasureStimulus(name, bytes, refused));
+    const WaveRead read = ParseWave(*bytes);
+    std::string refused;
+    if (read.ok) {
+      refused = PlaybackProblem(read.wave.format);
+      waves[n - 1] = read.wave;
+    }
+    figures.push_back(MeasureStimulus(name, read, refused));
   }
   return figures;
 }

@@ -26,11 +26,19 @@ StimulusFigures MeasureStimulus(
     const std::string& name,
     const std::optional<std::vector<std::uint8_t>>& bytes,
     const std::string& platform_problem) {
+  if (!bytes) {
+    StimulusFigures f;
+    f.name = name;
+    return f;
+  }
+  return MeasureStimulus(name, ParseWave(*bytes), platform_problem);
+}
+
+StimulusFigures MeasureStimulus(const std::string& name, const WaveRead& read,
+                                const std::string& platform_problem) {
   StimulusFigures f;
   f.name = name;
-  if (!bytes) return f;
   f.present = true;
-  const WaveRead read = ParseWave(*bytes);
   if (!read.ok) {
     f.problem = read.error;
     return f;

@@ -35,6 +35,10 @@ StimulusFigures MeasureStimulus(
     const std::optional<std::vector<std::uint8_t>>& bytes,
     const std::string& platform_problem = {});
 
+// The same from a file that is there, as ParseWave read it.
+StimulusFigures MeasureStimulus(const std::string& name, const WaveRead& read,
+                                const std::string& platform_problem = {});
+
 // The "warning: N.wav: ..." lines, in file order. The median is taken over
 // the readable files. A file is singled out for a duration more than 10 ms
 // off the median, an RMS level more than 3 dB off it, more than 5 ms of
