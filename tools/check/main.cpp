@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "check_args.h"
 #include "check_report.h"
+#include "file_system.h"
 #include "loopback_analysis.h"
 #include "loopback_capture.h"
 #include "onset_search.h"
@@ -64,23 +64,19 @@ class Output {
   std::vector<std::string> failures_;
 };
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
-
 std::vector<StimulusFigures> ReadStimuli(std::vector<WaveFile>& waves) {
   std::vector<StimulusFigures> figures;
   waves.assign(kStimulusCount, WaveFile{});
   for (int n = 1; n <= kStimulusCount; ++n) {
     const char* name = SoundFileName(static_cast<unsigned>(n));
-    const auto bytes = ReadWholeFile(name);
+    std::string error;
+    const std::optional<std::string> bytes = report::ReadWholeFile(name, error);
     if (!bytes) {
       figures.push_back(MeasureStimulus(name, std::nullopt));
       continue;
     }
-    const WaveRead read = ParseWave(*bytes);
+    const WaveRead read = ParseWave(std::span(
+        reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     std::string refused;
     if (read.ok) {
       refused = PlaybackProblem(read.wave.format);
@@ -301,13 +297,6 @@ std::string LocalStamp(const char* pattern) {
                 t.wSecond);
 }
 
-bool WriteFile(const std::string& folder, const char* name,
-               const std::string& bytes) {
-  std::ofstream file(folder + "\\" + name, std::ios::binary | std::ios::trunc);
-  file << bytes;
-  return static_cast<bool>(file);
-}
-
 int Run(const CheckOptions& options) {
   const std::string folder =
       options.out.empty() ? LocalStamp("kelora-check-%04u%02u%02u-%02u%02u%02u")
@@ -342,11 +331,14 @@ int Run(const CheckOptions& options) {
     for (const std::string& line : out.failures())
       out.Say("kelora-check: " + line + "\n");
   }
-  bool written =
-      WriteFile(folder, "report.txt", "\xEF\xBB\xBF" + WithCrLf(out.text()));
+  std::string error;  // the messages below do not name the reason
+  auto write = [&folder, &error](const char* name, const std::string& bytes) {
+    return report::WriteWholeFile(report::JoinPath(folder, name), bytes, error);
+  };
+  bool written = write("report.txt", "\xEF\xBB\xBF" + WithCrLf(out.text()));
   if (options.sound) {
-    written = WriteFile(folder, "onsets.csv", OnsetsCsv(sound)) && written;
-    written = WriteFile(folder, "onsets.svg", OnsetsSvg(sound)) && written;
+    written = write("onsets.csv", OnsetsCsv(sound)) && written;
+    written = write("onsets.svg", OnsetsSvg(sound)) && written;
   }
   std::printf("\nwritten: %s\\report.txt%s\n", folder.c_str(),
               options.sound ? ", onsets.csv, onsets.svg" : "");
