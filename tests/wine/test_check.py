@@ -195,6 +195,26 @@ class StimuliTest(CheckTestCase):
         self.assertIn('kelora-check: --repeats takes a whole number from 1 to 1000, not "0"', log)
         self.assertEqual(harness.snapshot(workdir), before)
 
+    def test_folders_are_named_as_typed(self):
+        """The --out folder shows on the console in UTF-8, as typed, though the
+        program holds it in the ANSI code page: where it was written, where it
+        cannot be made, where a file in it cannot be written."""
+        workdir = self.desktop.workdir("stimuli-accented")
+        os.makedirs(os.path.join(workdir, "író", "report.txt"))  # a folder: no writing it
+        cases = (("mérés", 0, ["written: mérés\\report.txt"]),
+                 ("nincs\\mérés", 1, ["kelora-check: cannot make the folder nincs\\mérés (error "]),
+                 ("író", 1, ["written: író\\report.txt",
+                             "kelora-check: cannot write into the folder író"]))
+        for folder, status, lines in cases:
+            with self.subTest(folder=folder):
+                code, log = self.run_check(workdir, "--stimuli", "--out", folder)
+                self.assertEqual(code, status, log)
+                for line in lines:
+                    self.assertTrue(any(got.startswith(line) for got in log.splitlines()),
+                                    (line, log))
+        with open(os.path.join(workdir, "mérés", "report.txt"), "rb") as f:
+            self.assertTrue(f.read().startswith(b"\xef\xbb\xbf"))
+
 
 def main():
     harness.run_test_module(OPTIONS, arguments=ARGUMENTS, paths=("exe",))

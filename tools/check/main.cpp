@@ -301,11 +301,14 @@ int Run(const CheckOptions& options) {
   const std::string folder =
       options.out.empty() ? LocalStamp("kelora-check-%04u%02u%02u-%02u%02u%02u")
                           : options.out;
+  // The folder as the console shows it, UTF-8 (see main): the folder
+  // itself is in the ANSI code page.
+  const std::string folder_text = report::PathText(folder);
   if (!CreateDirectoryA(folder.c_str(), nullptr) &&
       GetLastError() != ERROR_ALREADY_EXISTS) {
     std::fprintf(stderr,
                  "kelora-check: cannot make the folder %s (error %lu)\n",
-                 folder.c_str(), GetLastError());
+                 folder_text.c_str(), GetLastError());
     return 1;
   }
 
@@ -340,11 +343,11 @@ int Run(const CheckOptions& options) {
     written = write("onsets.csv", OnsetsCsv(sound)) && written;
     written = write("onsets.svg", OnsetsSvg(sound)) && written;
   }
-  std::printf("\nwritten: %s\\report.txt%s\n", folder.c_str(),
+  std::printf("\nwritten: %s\\report.txt%s\n", folder_text.c_str(),
               options.sound ? ", onsets.csv, onsets.svg" : "");
   if (!written) {
     std::fprintf(stderr, "kelora-check: cannot write into the folder %s\n",
-                 folder.c_str());
+                 folder_text.c_str());
     return 1;
   }
   CoUninitialize();
