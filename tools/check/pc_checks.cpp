@@ -5,6 +5,7 @@
 // after windows.h, which it needs
 #include <mmsystem.h>
 
+#include "file_system.h"
 #include "loopback_capture.h"
 #include "ticks.h"
 
@@ -122,10 +123,11 @@ std::string PlaybackProblem(const SampleFormat& format) {
 }
 
 std::string ComputerName() {
-  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = sizeof name;
-  return GetComputerNameA(name, &size) ? std::string(name, size)
-                                       : std::string("?");
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  return GetComputerNameW(name, &size)
+             ? report::Utf8OfWide(std::wstring_view(name, size))
+             : std::string("?");
 }
 
 bool RunningUnderWine() {

@@ -33,6 +33,7 @@ std::vector<double> MeasureFeedbackTimer(int count);
 // WAVE_FORMAT_QUERY), "" when it can or there is no output device to ask.
 std::string PlaybackProblem(const SampleFormat& format);
 
+// The PC's name, UTF-8.
 std::string ComputerName();
 // "Windows 10.0.19045", with " (Wine 8.0)" when run under Wine.
 std::string WindowsVersion();
