@@ -24,13 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import participant as pt  # noqa: E402
-
-OPEN_FAILED_CAPTION = "Az eredményfájl nem nyitható meg"
-OPEN_FAILED_INTRO = "Az eredményfájl nem nyitható meg, és nem is hozható létre:"
-NOT_STARTED = "A vizsgálat nem indult el."
-ERROR_SHARING_VIOLATION = 32
-MESSAGE_TEXT = 0xFFFF
-TABS_TO_QUIT = 2  # from "Új vizsgálat" to "Kilépés"
+import test_refusals as refusals  # noqa: E402
 
 
 class ResultFileCase(pt.ExaminationCase):
@@ -52,25 +46,25 @@ class SecondWriterTest(ResultFileCase):
         second = pt.Participant(self.desktop, program, workdir, "P041", None)
         second.sign_in()
         box = self.desktop.wait_window("the box that refuses the second examination",
-                                       cls=r"^kelora\.exe$", program=program,
-                                       predicate=lambda w: w.name == OPEN_FAILED_CAPTION)
+                                       cls=refusals.KELORA_CLASS, program=program,
+                                       predicate=lambda w: w.name == refusals.OPEN_FAILED_CAPTION)
         shot = self.desktop.screenshot("second-writer-box")
         boxes = [w for w in self.desktop.top_windows(pt.OPTIONS.probe)
-                 if w["caption"] == OPEN_FAILED_CAPTION]
+                 if w["caption"] == refusals.OPEN_FAILED_CAPTION]
         self.assertEqual(len(boxes), 1, f"one refusal box; screen: {shot.path}")
-        texts = [c["text"] for c in boxes[0]["children"] if c["id"] == MESSAGE_TEXT]
-        reason = self.probe("message", str(ERROR_SHARING_VIOLATION)).rstrip("\r\n .")
-        self.assertEqual(texts, [OPEN_FAILED_INTRO + "\r\n\r\nKelora_P041\r\n" + reason
-                                 + "\r\n\r\n" + NOT_STARTED], f"screen: {shot.path}")
+        texts = [c["text"] for c in boxes[0]["children"] if c["id"] == refusals.MESSAGE_TEXT]
+        reason = self.probe("message", str(refusals.ERROR_SHARING_VIOLATION)).rstrip("\r\n .")
+        self.assertEqual(texts, [refusals.OPEN_FAILED_INTRO + "\r\n\r\nKelora_P041\r\n" + reason
+                                 + "\r\n\r\n" + refusals.NOT_STARTED], f"screen: {shot.path}")
         self.assertEqual(first.read(), before, "the refused examination must write nothing")
 
         self.desktop.focus(box)
         self.desktop.key("Return")
         self.desktop.wait_gone("the refusal box", box)
-        dialog = self.desktop.wait_window("the sign-in dialog", cls=r"^kelora\.exe$",
+        dialog = self.desktop.wait_window("the sign-in dialog", cls=refusals.KELORA_CLASS,
                                           predicate=harness.is_sign_in_dialog, program=program)
         self.desktop.focus(dialog)
-        self.desktop.key(*["Tab"] * TABS_TO_QUIT, "space")
+        self.desktop.key(*["Tab"] * refusals.TABS_TO_QUIT, "space")
         self.assertEqual(program.wait("the second program to exit after Kilépés"), 0)
 
         # The first examination goes on and ends as usual.
