@@ -620,21 +620,22 @@ class WineDesktop:
     def click(self, x, y):
         self._x("mousemove", str(x), str(y), "click", "1")
 
-    def probe(self, probe, command):
-        """What wine_probe prints for a command ("windows", "codepages"), as text.
+    def probe(self, probe, *command):
+        """What wine_probe prints for a command ("windows", "message 32"), as text.
 
         probe: wine_probe.exe (tests/wine/wine_probe.cpp), run in this
         desktop's prefix and locale beside the program, which asks the
-        windows themselves.
+        windows themselves. Fails unless it exits with 0.
         """
+        line = " ".join(command)
         try:
-            done = subprocess.run([self.wine_run, probe, command], env=self.env,
+            done = subprocess.run([self.wine_run, probe, *command], env=self.env,
                                   capture_output=True, stdin=subprocess.DEVNULL,
                                   timeout=COMMAND_TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise HarnessError(f"wine_probe {command} hung") from None
+            raise HarnessError(f"wine_probe {line} hung") from None
         if done.returncode != 0:
-            raise HarnessError(f"wine_probe {command} failed: "
+            raise HarnessError(f"wine_probe {line} failed with exit code {done.returncode}: "
                                + done.stderr.decode(errors="replace"))
         return done.stdout.decode("utf-8")
 

@@ -590,13 +590,9 @@ class ExaminationCase(harness.DesktopTestCase):
         """After the program has exited: stops the rest of its Wine session."""
         self.desktop.end_program(person.program)
 
-    def probe(self, *args):
+    def probe(self, *command):
         """Runs wine_probe (--probe) on the desktop; its standard output as text."""
-        done = subprocess.run([self.desktop.wine_run, OPTIONS.probe, *args],
-                              env=self.desktop.env, capture_output=True,
-                              stdin=subprocess.DEVNULL, timeout=harness.COMMAND_TIMEOUT)
-        self.assertEqual(done.returncode, 0, f"wine_probe {' '.join(args)}: {done.stderr!r}")
-        return done.stdout.decode("utf-8", "replace")
+        return self.desktop.probe(OPTIONS.probe, *command)
 
     def assert_readable(self, path, answers):
         """kelora-report.exe reads the result file whole: exit 0, no warning,

@@ -19,7 +19,6 @@ Run: python3 tests/wine/test_refusals.py --exe build/windows/shell/kelora.exe \\
 
 import argparse
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -110,11 +109,7 @@ class GuiTestCase(harness.DesktopTestCase):
 
     def system_message(self, code):
         """The system's text for an error code, as the program quotes it."""
-        done = subprocess.run([self.desktop.wine_run, OPTIONS.probe, "message", str(code)],
-                              env=self.desktop.env, capture_output=True,
-                              stdin=subprocess.DEVNULL, timeout=harness.COMMAND_TIMEOUT)
-        self.assertEqual(done.returncode, 0, f"no system text for error {code}")
-        return done.stdout.decode("utf-8").rstrip("\r\n .")
+        return self.desktop.probe(OPTIONS.probe, "message", str(code)).rstrip("\r\n .")
 
     def obstruct(self, workdir, how, file_name):
         """Runs wine_probe lock|hold on a file until the desktop's programs end."""
