@@ -590,6 +590,26 @@ class ExaminationCase(harness.DesktopTestCase):
         """After the program has exited: stops the rest of its Wine session."""
         self.desktop.end_program(person.program)
 
+    def escape_and_compare(self, exam, participant, experimenter):
+        """Waits for the next trial's opening, ends the examination there with Esc,
+        and checks the result file: exit code 1, and the bytes that the answers
+        imply with that trial left open. Returns the file's bytes.
+
+        participant, experimenter: the names the file must hold, as bytes.
+        """
+        opening = exam.wait_opening()
+        self.desktop.key("Escape")
+        code = exam.program.wait("the program to exit after Esc")
+        self.end(exam)
+        data = exam.read()
+
+        self.assertEqual(code, 1, f"exit code after Esc; log: {exam.program.log_path}")
+        expected, problems = Expected(participant, experimenter).build(
+            data, exam.trials, open_trial_at_end=opening)
+        self.assertEqual(problems, [])
+        self.assertEqual(data, expected, f"result file {exam.result_path}")
+        return data
+
     def probe(self, *command):
         """Runs wine_probe (--probe) on the desktop; its standard output as text."""
         return self.desktop.probe(OPTIONS.probe, *command)

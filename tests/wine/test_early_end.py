@@ -31,18 +31,8 @@ class EscapeTest(pt.ExaminationCase):
         workdir = self.desktop.workdir("escape")
         first = self.examine(workdir, PARTICIPANT, EXPERIMENTER)
         self.assertEqual(first.run(PLAN, stop=pt.stop_after(6)), "stopped")
-        opening = first.wait_opening()
-        self.desktop.key("Escape")
-        code = first.program.wait("the program to exit after Esc")
-        self.end(first)
-        before = first.read()
-
-        self.assertEqual(code, 1, f"exit code after Esc; log: {first.program.log_path}")
-        expected, problems = pt.Expected(PARTICIPANT.encode("cp1250"),
-                                         EXPERIMENTER.encode("cp1250")).build(
-            before, first.trials, open_trial_at_end=opening)
-        self.assertEqual(problems, [])
-        self.assertEqual(before, expected, f"result file {first.result_path}")
+        before = self.escape_and_compare(first, PARTICIPANT.encode("cp1250"),
+                                         EXPERIMENTER.encode("cp1250"))
         self.assertEqual(len(before) - before.rfind(b"\r\n") - 2, 14,
                          "the file must end with the waiting trial's 14-byte opening")
 

@@ -70,15 +70,7 @@ class SecondWriterTest(ResultFileCase):
         # The first examination goes on and ends as usual.
         self.desktop.focus(first.experiment_window)
         self.assertEqual(first.run({1: "cw"}, stop=pt.stop_after(2)), "stopped")
-        opening = first.wait_opening()
-        self.desktop.key("Escape")
-        self.assertEqual(first.program.wait("the first program to exit after Esc"), 1)
-        self.end(first)
-        data = first.read()
-        expected, problems = pt.Expected(b"P041", b"Lab2").build(
-            data, first.trials, open_trial_at_end=opening)
-        self.assertEqual(problems, [])
-        self.assertEqual(data, expected, f"result file {first.result_path}")
+        self.escape_and_compare(first, b"P041", b"Lab2")
         self.assert_readable(first.result_path, 4)
 
 
@@ -130,15 +122,7 @@ class FlushTest(ResultFileCase):
                   "-e", "trace=write,pwrite64,writev,fsync,fdatasync", "-e", "signal=none")
         exam = self.examine(workdir, "P042", None, wrapper=strace)
         self.assertEqual(exam.run({1: "wc"}, stop=pt.stop_after(5)), "stopped")
-        opening = exam.wait_opening()
-        self.desktop.key("Escape")
-        self.assertEqual(exam.program.wait("the program to exit after Esc"), 1)
-        self.end(exam)
-        data = exam.read()
-        expected, problems = pt.Expected(b"P042", b"Lab2").build(
-            data, exam.trials, open_trial_at_end=opening)
-        self.assertEqual(problems, [])
-        self.assertEqual(data, expected)
+        self.escape_and_compare(exam, b"P042", b"Lab2")
         self.assert_readable(exam.result_path, 5)
 
         calls = file_calls(trace, "Kelora_P042")

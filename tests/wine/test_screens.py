@@ -75,17 +75,7 @@ class KeysBehindScreensTest(ScreenCase):
         exam.at_screen = lambda what, window: (
             self.keys_behind(exam, what) if what == "feedback-off notice" else None)
         self.assertEqual(exam.run({}, stop=pt.stop_after(TRAINING_ANSWERS + 2)), "stopped")
-        opening = exam.wait_opening()
-        self.desktop.key("Escape")
-        code = exam.program.wait("the program to exit after Esc")
-        self.end(exam)
-        data = exam.exam_bytes()
-
-        self.assertEqual(code, 1, f"exit code after Esc; log: {exam.program.log_path}")
-        expected, problems = pt.Expected(b"P031", b"Lab2").build(
-            data, exam.trials, open_trial_at_end=opening)
-        self.assertEqual(problems, [])
-        self.assertEqual(data, expected, f"result file {exam.result_path}")
+        self.escape_and_compare(exam, b"P031", b"Lab2")
         self.assert_readable(exam.result_path, TRAINING_ANSWERS + 2)
 
     def test_keys_behind_the_farewell(self):
