@@ -628,7 +628,5 @@ class ExaminationCase(harness.DesktopTestCase):
         self.assertEqual(int(rows[-1]["answers"]), answers, f"answers counted in {path}")
 
 
-def main(arguments=ARGUMENTS):
-    harness.run_test_module(OPTIONS, arguments,
-                            paths=[flag[2:] for flag, _ in arguments
-                                   if flag not in ("--wineprefix", "--artifacts")])
+def main():
+    harness.run_test_module(OPTIONS, ARGUMENTS, paths=("exe", "probe", "report"))
