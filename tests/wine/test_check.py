@@ -15,7 +15,6 @@ Run: python3 tests/wine/test_check.py --exe build/windows/tools/kelora-check.exe
 
 import argparse
 import csv
-import io
 import os
 import re
 import statistics
