@@ -2,11 +2,11 @@
 // for byte with the first difference shown.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "byte_compare.h"
 #include "cp1250.h"
