@@ -494,10 +494,18 @@ class Participant:
         data = harness.wait_until(what, recorded, harness.WINDOW_TIMEOUT, interval=0.03,
                                   on_timeout=self._screen_note)
         if picture_feedback:
+            # The window paints the circle, the text and the picture one after
+            # another: in a training phase the screen is whole once all three
+            # are there (the test phase shows the circle alone).
+            def whole(s):
+                if CIRCLE_COLOUR not in colours_in(s, self.layout.circle(trial.chosen)):
+                    return False
+                return trial.phase == TEST_PHASE or (
+                    FEEDBACK_TEXT_COLOUR in colours_in(s, self.layout.feedback_text())
+                    and colours_in(s, self.layout.picture()) != {WHITE})
+
             shot = self.wait_screen(
-                f"the feedback to trial {number} of phase {trial.phase}",
-                lambda s: CIRCLE_COLOUR in colours_in(s, self.layout.circle(trial.chosen)),
-                timeout=5)
+                f"the feedback to trial {number} of phase {trial.phase}", whole, timeout=5)
             self.shots[picture_feedback] = self.desktop.save(shot, picture_feedback)
         record = RECORD.search(data[-13:])
         trial.rt = int(record.group(4)) if record else None
