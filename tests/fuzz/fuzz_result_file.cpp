@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "fuzz_check.h"
 #include "report.h"
 #include "result_format.h"
@@ -172,10 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         "one trials row per answered trial");
   Check(texts.plots.size() == read.examinations.size(),
         "one plot per examination");
-  Check(report::IsUtf8(texts.summary) && report::IsUtf8(texts.trials),
+  Check(IsUtf8(texts.summary) && IsUtf8(texts.trials),
         "the tables are UTF-8");
   for (const report::Plot& plot : texts.plots) {
-    Check(report::IsUtf8(plot.svg), "the plots are UTF-8");
+    Check(IsUtf8(plot.svg), "the plots are UTF-8");
   }
   return 0;
 }

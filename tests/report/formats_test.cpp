@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "csv.h"
 #include "measures.h"
 #include "svg.h"

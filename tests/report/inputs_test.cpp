@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "file_system.h"
 #include "test_files.h"
 

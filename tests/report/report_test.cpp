@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "file_system.h"
 #include "inputs.h"
 #include "report_runs.h"

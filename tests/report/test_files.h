@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "byte_compare.h"
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "file_system.h"
 
 namespace kelora::report::testing {

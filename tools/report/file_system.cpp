@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "svg.h"
 
 namespace kelora::report {

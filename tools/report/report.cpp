@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "file_system.h"
 #include "group_summary.h"
 #include "inputs.h"

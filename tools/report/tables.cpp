@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 
 namespace kelora::report {
 namespace {

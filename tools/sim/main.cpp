@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "file_system.h"
 #endif
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   // The file layer takes code page 1250 names.
   std::string problem;
   const std::optional<std::string> out =
-      kelora::report::Utf8ToCp1250(options.out, problem);
+      kelora::Utf8ToCp1250(options.out, problem);
   if (!out) {
     std::fprintf(stderr,
                  "kelora-sim: --out holds %s, which code page 1250 cannot "

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "cp1250.h"
+#include "code_page_1250_utf8.h"
 #include "experimenter_name.h"
 #include "participant_name.h"
 #include "subject_file.h"
@@ -93,9 +93,9 @@ std::optional<std::string> NameIn1250(const std::string& flag,
                                       const std::string& typed,
                                       std::string& problem) {
   std::string unmappable;
-  std::optional<std::string> name = report::Utf8ToCp1250(typed, unmappable);
+  std::optional<std::string> name = Utf8ToCp1250(typed, unmappable);
   if (!name) {
-    problem = report::IsUtf8(typed)
+    problem = IsUtf8(typed)
                   ? flag + " holds " + unmappable +
                         ", which code page 1250, the result file's, cannot "
                         "write"

@@ -1,13 +1,13 @@
-// cp1250.cpp - the code page 1250 table for bytes 0x80 to 0xFF and the
-// conversion to UTF-8.
-#include "cp1250.h"
+// code_page_1250_utf8.cpp - the code page 1250 table for bytes 0x80 to 0xFF and
+// the conversion to UTF-8.
+#include "code_page_1250_utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
-namespace kelora::report {
+namespace kelora {
 namespace {
 
 // The code point of each byte 0x80 to 0xFF, eight bytes a row.
@@ -136,4 +136,4 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-}  // namespace kelora::report
+}  // namespace kelora

@@ -1,5 +1,7 @@
-// cp1250.h - the participant's and experimenter's names, stored in the
-// result file as Windows code page 1250 bytes, turned into UTF-8 text.
+// code_page_1250_utf8.h - the result file's own code page, Windows code page
+// 1250, to and from UTF-8, portably: the names in the result file and aa.cfg
+// are code page 1250 bytes, the tools' tables and pages are UTF-8, and aa.cfg
+// may have been saved by an editor in UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelora::report {
+namespace kelora {
 
 // Bytes below 0x80 stay as they are; the five bytes that code page 1250
 // leaves unassigned (0x81, 0x83, 0x88, 0x90, 0x98) become U+FFFD.
@@ -29,4 +31,4 @@ std::optional<std::string> Utf8ToCp1250(std::string_view utf8,
 // surrogates, nothing above U+10FFFF).
 bool IsUtf8(std::string_view bytes);
 
-}  // namespace kelora::report
+}  // namespace kelora
