@@ -4,9 +4,34 @@
 // without it, so that the header keeps its shape.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kelora {
+
+// The experimenter's name as aa.cfg offers it to the sign-in dialog.
+struct ConfigName {
+  // Code page 1250 bytes; or, when utf8 is set, UTF-8 text that holds a
+  // character code page 1250 lacks. The dialog shows that text as it is and
+  // refuses it, as if it had been typed.
+  std::string text;
+  bool utf8 = false;
+};
+
+// Characters of aa.cfg taken as the name, and the bytes read to find them:
+// enough for a byte order mark and as many four-byte UTF-8 characters.
+inline constexpr std::size_t kConfigNameLimit = 50;
+inline constexpr std::size_t kConfigScanLimit = 3 + 4 * kConfigNameLimit;
+
+// The name in the first bytes of aa.cfg (at most kConfigScanLimit; cut_short
+// when the file may go on past them). aa.cfg is written in code page 1250,
+// but an editor may have saved it in UTF-8 (Notepad does by default, with or
+// without a byte order mark): a leading byte order mark is dropped, and
+// bytes that are well-formed UTF-8 holding a character beyond ASCII are read
+// as UTF-8, anything else as code page 1250. The name ends before a zero
+// byte, takes the first 50 characters and is trimmed.
+ConfigName ExperimenterNameFromConfig(std::string_view bytes, bool cut_short);
 
 // The name without the blanks and control characters (bytes 0 to 32 and 127)
 // at its start and its end. The view points into the name given.

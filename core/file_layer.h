@@ -25,8 +25,10 @@ struct LocalTime {
 class AppendFile {
  public:
   virtual ~AppendFile() = default;
-  // True when every byte was written.
-  virtual bool Write(std::string_view bytes) = 0;
+  // How many of the bytes, from the first on, reached the file: all of them
+  // when the write succeeded, fewer when it failed (a full disk may take the
+  // first few and refuse the rest).
+  virtual std::size_t Write(std::string_view bytes) = 0;
   // Waits until everything written has reached the storage device itself,
   // not only the system's cache. True when it has.
   virtual bool Flush() = 0;

@@ -18,20 +18,20 @@ namespace kelora {
 namespace {
 
 // One write(2) per piece; it is repeated only for what an interrupted or
-// partial write left over, so nothing is ever held back in a buffer.
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+// partial write left over, so nothing is ever held back in a buffer. Returns
+// how many bytes, from the first on, were written.
+std::size_t WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      break;
     }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  return true;
+  return done;
 }
 
 class PosixAppendFile final : public AppendFile {
@@ -39,8 +39,8 @@ class PosixAppendFile final : public AppendFile {
   explicit PosixAppendFile(int fd) : fd_(fd) {}
   ~PosixAppendFile() override { Close(); }
 
-  bool Write(std::string_view bytes) override {
-    return fd_ >= 0 && WriteAll(fd_, bytes);
+  std::size_t Write(std::string_view bytes) override {
+    return fd_ >= 0 ? WriteAll(fd_, bytes) : 0;
   }
 
   bool Flush() override { return fd_ >= 0 && ::fsync(fd_) == 0; }
@@ -103,7 +103,7 @@ class PosixFileLayer final : public FileLayer {
   bool Rewrite(const std::string& name, std::string_view bytes) override {
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return false;
-    const bool written = WriteAll(fd, bytes);
+    const bool written = WriteAll(fd, bytes) == bytes.size();
     return ::close(fd) == 0 && written;
   }
 

@@ -54,13 +54,16 @@ class Win32AppendFile final : public AppendFile {
   explicit Win32AppendFile(HANDLE handle) : handle_(handle) {}
   ~Win32AppendFile() override { Close(); }
 
-  bool Write(std::string_view bytes) override {
-    if (handle_ == INVALID_HANDLE_VALUE) return false;
+  std::size_t Write(std::string_view bytes) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return 0;
     DWORD written = 0;
-    const BOOL ok =
-        WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()),
-                  &written, nullptr);
-    return ok && written == bytes.size();
+    if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()),
+                   &written, nullptr)) {
+      // A failed write may still have put its first bytes at the end, and
+      // then says how many.
+      return written <= bytes.size() ? written : 0;
+    }
+    return written <= bytes.size() ? written : bytes.size();
   }
 
   bool Flush() override {

@@ -98,9 +98,28 @@ bool SubjectFile::Open(const std::string& file_name) {
 }
 
 void SubjectFile::Put(std::string_view bytes) {
-  if (file_ == nullptr || !file_->Write(bytes)) {
+  if (file_ == nullptr) {
     write_failed_ = true;
+    lost_ = true;
+    return;
   }
+  if (!PayOwed()) {
+    owed_.append(bytes);  // behind what is owed, never ahead of it
+    return;
+  }
+  const std::size_t written = file_->Write(bytes);
+  if (written < bytes.size()) {
+    write_failed_ = true;
+    owed_.assign(bytes.substr(written));
+  }
+}
+
+bool SubjectFile::PayOwed() {
+  if (owed_.empty()) return true;
+  const std::size_t written = file_->Write(owed_);
+  owed_.erase(0, written);
+  if (!owed_.empty()) write_failed_ = true;
+  return owed_.empty();
 }
 
 void SubjectFile::WriteExaminationHeader(std::string_view participant_name,
@@ -145,9 +164,13 @@ void SubjectFile::WriteResponseRecord(Side chosen, bool correct, bool test_item,
 }
 
 void SubjectFile::Flush() {
-  if (file_ == nullptr || !file_->Flush()) {
+  if (file_ == nullptr) {
     write_failed_ = true;
+    return;
   }
+  PayOwed();
+  flush_failed_ = !file_->Flush();
+  if (flush_failed_) write_failed_ = true;
 }
 
 bool SubjectFile::Close() {
@@ -159,13 +182,9 @@ bool SubjectFile::Close() {
   return closed;
 }
 
-std::string ReadExperimenterName(FileLayer& files) {
-  std::string bytes = files.ReadPrefix(kConfigFileName, kConfigReadLimit);
-  const std::size_t zero = bytes.find('\0');
-  if (zero != std::string::npos) {
-    bytes.resize(zero);
-  }
-  return std::string(TrimExperimenterName(bytes));
+ConfigName ReadExperimenterName(FileLayer& files) {
+  const std::string bytes = files.ReadPrefix(kConfigFileName, kConfigScanLimit);
+  return ExperimenterNameFromConfig(bytes, bytes.size() == kConfigScanLimit);
 }
 
 bool WriteExperimenterName(FileLayer& files, std::string_view name) {

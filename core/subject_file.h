@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "experimenter_name.h"
 #include "file_layer.h"
 #include "protocol.h"
 
@@ -56,7 +57,6 @@ StatusFields BuildStatusFields(std::uint32_t phase_index,
 constexpr std::size_t kFileNameNameLimit =
     39;  // name characters in the file name
 constexpr std::size_t kHeaderNameLimit = 49;  // name characters in the header
-constexpr std::size_t kConfigReadLimit = 50;  // bytes read from aa.cfg
 constexpr const char* kConfigFileName = "aa.cfg";
 
 // "Kelora_" followed by the first 39 characters of the participant name.
@@ -64,6 +64,12 @@ std::string SubjectFileName(std::string_view participant_name);
 
 // The participant's result file. Only ever appended to; each piece goes to
 // disk with its own write the moment it is produced.
+//
+// The file on disk is at every moment a prefix of what the examination has
+// produced: a piece that could not be written, wholly or in part (a disk that
+// fills and frees again, a network share that drops one write), is kept with
+// its unwritten rest, and every later write and flush first writes what is
+// still owed, in order. No later piece ever lands ahead of an earlier one.
 class SubjectFile {
  public:
   explicit SubjectFile(FileLayer& files) : files_(files) {}
@@ -86,35 +92,48 @@ class SubjectFile {
   void WriteResponseRecord(Side chosen, bool correct, bool test_item,
                            std::uint32_t reaction_time_ms);
 
-  // Moves what has been written from the system's cache onto the disk, so
-  // that a power cut or a pulled drive cannot take it back. A flush that
-  // fails counts as a write that failed.
+  // Writes what is still owed, then moves what has been written from the
+  // system's cache onto the disk, so that a power cut or a pulled drive
+  // cannot take it back. A flush that fails counts as a write that failed.
   void Flush();
 
   // CloseSubjectFile: true when an open file was closed.
   bool Close();
 
   bool is_open() const { return file_ != nullptr; }
-  // Some piece could not be written (or the file was never open when a piece
-  // came): the file on disk is incomplete.
+  // Some write or flush has failed since the file was opened (or a piece came
+  // while no file was open), even if what it left owed was written later.
   bool write_failed() const { return write_failed_; }
+  // The bytes produced but not yet in the file, oldest first.
+  std::string_view unwritten() const { return owed_; }
+  // The file on disk lacks something the examination produced: bytes still
+  // owed, a piece that came while no file was open, or a last flush that
+  // failed.
+  bool incomplete() const { return !owed_.empty() || lost_ || flush_failed_; }
   const std::string& error() const { return error_; }
   // The file name given to Open.
   const std::string& name() const { return name_; }
 
  private:
   void Put(std::string_view bytes);
+  // Writes as much of owed_ as the file takes; true when nothing is owed.
+  bool PayOwed();
 
   FileLayer& files_;
   std::unique_ptr<AppendFile> file_;
   std::string name_;
   std::string error_;
+  std::string owed_;
   bool write_failed_ = false;
+  bool lost_ = false;          // a piece came while no file was open
+  bool flush_failed_ = false;  // the last flush failed
 };
 
-// aa.cfg: the last experimenter's name, read at start-up (at most 50 bytes,
-// up to a zero byte; empty when missing) and rewritten whole at each start.
-std::string ReadExperimenterName(FileLayer& files);
+// aa.cfg: the last experimenter's name, read at start-up (the first 50
+// characters, up to a zero byte, in code page 1250 or in UTF-8 as an editor
+// saved it; empty when missing) and rewritten whole at each start, always in
+// code page 1250.
+ConfigName ReadExperimenterName(FileLayer& files);
 bool WriteExperimenterName(FileLayer& files, std::string_view name);
 
 }  // namespace kelora

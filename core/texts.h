@@ -367,5 +367,16 @@ inline constexpr std::string_view kIncompleteText =
     "nyf\xE1"
     "jl hi\xE1"
     "nyos:"sv;
+// "Ami nem került a fájlba:" (24 bytes), before the lines still unwritten
+inline constexpr std::string_view kUnwrittenLabel =
+    "Ami nem ker\xFC"
+    "lt a f\xE1"
+    "jlba:"sv;
+// "(és további " ... " sor)": how many more unwritten lines there are
+inline constexpr std::string_view kUnwrittenMoreOpening =
+    "(\xE9"
+    "s tov\xE1"
+    "bbi "sv;
+inline constexpr std::string_view kUnwrittenMoreClosing = " sor)"sv;
 
 }  // namespace kelora::texts

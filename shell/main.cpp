@@ -7,6 +7,7 @@
 
 #include "experiment_window.h"
 #include "file_layer.h"
+#include "incomplete_warning.h"
 #include "instruction_window.h"
 #include "layout.h"
 #include "protocol.h"
@@ -36,7 +37,11 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
   context.metrics = MakeWindowMetrics(maximized_width, maximized_height);
 
   FileLayer& files = SystemFileLayer();
-  const std::string experimenter_name = ReadExperimenterName(files);
+  // aa.cfg as Notepad may have saved it, in UTF-8, is offered as typed.
+  const ConfigName config_name = ReadExperimenterName(files);
+  const std::wstring experimenter_name = config_name.utf8
+                                             ? WideFromUtf8(config_name.text)
+                                             : WideFrom1250(config_name.text);
 
   // The objects of the one examination this process runs. They live in this
   // frame, which only ExitProcess ends, and everything else reaches them
@@ -62,14 +67,18 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
     }
   }
 
-  // The participant has finished; if some piece of the record could not be
-  // written (a full disk, a file removed or locked meanwhile), the
-  // experimenter learns it now, before the process ends.
-  if (subject_file.is_open() && subject_file.write_failed()) {
-    const std::string text =
-        std::string(texts::kIncompleteText) + "\r\n\r\n" + subject_file.name();
-    MessageBox1250(nullptr, text, texts::kIncompleteCaption,
-                   MB_OK | MB_ICONERROR);
+  // The participant has finished. What a failed write left owed gets one
+  // more try; if the record still lacks something (a disk still full, a file
+  // removed or locked meanwhile), the experimenter learns it now, with the
+  // lines that are missing, before the process ends.
+  if (subject_file.is_open()) {
+    if (subject_file.write_failed()) subject_file.Flush();
+    if (subject_file.incomplete()) {
+      MessageBox1250(
+          nullptr,
+          IncompleteWarningText(subject_file.name(), subject_file.unwritten()),
+          texts::kIncompleteCaption, MB_OK | MB_ICONERROR);
+    }
   }
 
   const bool closed_open_file = subject_file.Close();

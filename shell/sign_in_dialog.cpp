@@ -31,7 +31,7 @@ constexpr int kNameRoom = 50;
 // RunSignInDialog around the modal loop.
 struct SignInDialogState {
   HINSTANCE instance = nullptr;
-  const std::string* experimenter_name = nullptr;
+  const std::wstring* experimenter_name = nullptr;
   SubjectFile* subject_file = nullptr;
   FileLayer* files = nullptr;
   DialogOutcome outcome = DialogOutcome::Exit;
@@ -76,7 +76,7 @@ void OnTimer(HWND dialog) {
   SetDlgItemTextW(dialog, IDC_PARTICIPANT_NAME, L"");
   Focus(dialog, IDC_EXPERIMENTER_NAME);
   SetDlgItemTextW(dialog, IDC_EXPERIMENTER_NAME,
-                  WideFrom1250(*state.experimenter_name).c_str());
+                  state.experimenter_name->c_str());
   Focus(dialog, IDC_PARTICIPANT_NAME);
   Focus(dialog, IDC_NEW_EXAMINATION);
 }
@@ -245,7 +245,7 @@ INT_PTR CALLBACK SignInDialogProc(HWND dialog, UINT message, WPARAM wparam,
 }  // namespace
 
 DialogOutcome RunSignInDialog(HINSTANCE instance,
-                              const std::string& experimenter_name,
+                              const std::wstring& experimenter_name,
                               SubjectFile& subject_file, FileLayer& files) {
   state.instance = instance;
   state.experimenter_name = &experimenter_name;

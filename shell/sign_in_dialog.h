@@ -19,7 +19,7 @@ enum class DialogOutcome { Start, Exit };
 // shown, gives Exit. The experimenter name fills its field 100 ms after the
 // dialog opens.
 DialogOutcome RunSignInDialog(HINSTANCE instance,
-                              const std::string& experimenter_name,
+                              const std::wstring& experimenter_name,
                               SubjectFile& subject_file, FileLayer& files);
 
 }  // namespace kelora::shell

@@ -107,6 +107,19 @@ inline int MessageBox1250(HWND owner, std::string_view text,
   return MessageBox1250(owner, WideFrom1250(text), caption, style);
 }
 
+// The UTF-16 form of well-formed UTF-8 text.
+inline std::wstring WideFromUtf8(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+  }
+  return wide;
+}
+
 // A child window's identifier, in the HMENU slot of CreateWindowExA.
 inline HMENU ControlIdAsMenu(int id) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));

@@ -1,8 +1,10 @@
 // fake_file_layer.h - an in-memory file layer for the core's tests: keeps
 // every file's bytes, records each write as its own piece, can make a chosen
-// write fail, and has a fixed clock.
+// write fail, wholly or after its first bytes, and has a fixed clock.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +24,13 @@ class FakeFileLayer final : public FileLayer {
   std::vector<Piece> writes;            // every append write, in order
   std::vector<std::string> unopenable;  // names OpenForAppend refuses
   int fail_write_number = -1;           // 0-based index into writes that fails
-  std::vector<std::size_t> flushes;     // writes made before each flush
-  bool fail_flush = false;              // every flush reports a failure
+  // When set: how many of a write's bytes the file takes, given the write's
+  // 0-based number and its bytes (a full disk takes fewer, or none).
+  std::function<std::size_t(std::size_t, std::string_view)> accept;
+  // When set: called with the file's bytes after every append write.
+  std::function<void(const std::string&)> after_write;
+  std::vector<std::size_t> flushes;  // writes made before each flush
+  bool fail_flush = false;           // every flush reports a failure
   LocalTime now{2024, 3, 7, 9, 5, 2};
 
   OpenResult OpenForAppend(const std::string& name) override {
@@ -65,12 +72,18 @@ class FakeFileLayer final : public FileLayer {
    public:
     File(FakeFileLayer& layer, std::string name)
         : layer_(layer), name_(std::move(name)) {}
-    bool Write(std::string_view bytes) override {
-      const int number = static_cast<int>(layer_.writes.size());
+    std::size_t Write(std::string_view bytes) override {
+      const std::size_t number = layer_.writes.size();
       layer_.writes.push_back({name_, std::string(bytes)});
-      if (number == layer_.fail_write_number) return false;
-      layer_.files[name_].append(bytes);
-      return true;
+      std::size_t taken = bytes.size();
+      if (static_cast<int>(number) == layer_.fail_write_number) taken = 0;
+      if (layer_.accept) {
+        taken = std::min(taken, layer_.accept(number, bytes));
+      }
+      std::string& file = layer_.files[name_];
+      file.append(bytes.substr(0, taken));
+      if (layer_.after_write) layer_.after_write(file);
+      return taken;
     }
     bool Flush() override {
       layer_.flushes.push_back(layer_.writes.size());

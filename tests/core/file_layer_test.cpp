@@ -178,7 +178,7 @@ TEST_F(FileLayerTest, ReadPrefixAndRewrite) {
   EXPECT_EQ(Slurp("aa.cfg"), "Lab2");
   EXPECT_TRUE(files.Rewrite("aa.cfg", ""));
   EXPECT_EQ(Slurp("aa.cfg"), "");
-  EXPECT_EQ(ReadExperimenterName(files), "");
+  EXPECT_EQ(ReadExperimenterName(files).text, "");
 }
 
 TEST_F(FileLayerTest, LocalTimeIsPlausible) {

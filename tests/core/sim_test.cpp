@@ -2,6 +2,7 @@
 // compared byte for byte with golden result files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -165,24 +166,37 @@ struct GoldenCase {
   bool completed;
 };
 
-// Golden examinations: a complete one with wrong answers spread over the
-// phases (one late in a phase, a criterion met across a block boundary), an
-// early end, and a second examination appended to an early-ended file.
+// The examination of complete_seed1234.txt: wrong answers spread over the
+// phases (one late in a phase, a criterion met across a block boundary).
+std::vector<std::string> CompleteSeed1234Args() {
+  return {"--seed",
+          "0x1234",
+          "--answers",
+          "cccc"
+          "cwcccc"
+          "wcccccc"
+          "ccccccwcccccccc"
+          "cccccccccc"
+          "cccccccccccwcccccccccccc"
+          "wcwccwcccccccccccccccccccccccccccccccc"
+          "cccccccccwc",
+          "--participant",
+          "P017",
+          "--experimenter",
+          "Lab2",
+          "--date",
+          "2024-03-07T09:05:02",
+          "--rt",
+          "1532",
+          "--out",
+          "Kelora_P017"};
+}
+
+// Golden examinations: a complete one, an early end, and a second
+// examination appended to an early-ended file.
 TEST(SimGolden, WholeExaminations) {
   const GoldenCase cases[] = {
-      {"complete_seed1234.txt",
-       {"--seed", "0x1234", "--answers",
-        "cccc"
-        "cwcccc"
-        "wcccccc"
-        "ccccccwcccccccc"
-        "cccccccccc"
-        "cccccccccccwcccccccccccc"
-        "wcwccwcccccccccccccccccccccccccccccccc"
-        "cccccccccwc",
-        "--participant", "P017", "--experimenter", "Lab2", "--date",
-        "2024-03-07T09:05:02", "--rt", "1532", "--out", "Kelora_P017"},
-       true},
+      {"complete_seed1234.txt", CompleteSeed1234Args(), true},
       {"early_end_seed1.txt",
        {"--seed", "1", "--answers", "wccccwcc", "--stop-after", "9",
         "--participant",
@@ -204,6 +218,50 @@ TEST(SimGolden, WholeExaminations) {
     EXPECT_EQ(outcome.completed, c.completed);
     EXPECT_TRUE(
         SameBytes(files.files[parsed.options->out], ReadGolden(c.golden)));
+  }
+}
+
+struct FullDiskCase {
+  const char* label;
+  std::size_t first_short_write;  // the write that takes only 5 bytes
+  std::size_t refused_after;      // how many writes after it take nothing
+};
+
+// A disk that fills during the examination and frees again: one write takes
+// only 5 bytes, the next ones nothing, then every write is taken. The file is
+// a prefix of the golden examination after every write, and the golden
+// examination itself at the end.
+TEST(SimGolden, DiskFullForAWhileLeavesNoTornLine) {
+  const FullDiskCase cases[] = {
+      {"in the third trial's record", 16, 2},  // as a short stall
+      {"in the header", 2, 0},
+      {"in a phase header", 21, 9},
+      {"through forty writes", 30, 40},
+  };
+  const std::string golden = ReadGolden("complete_seed1234.txt");
+  const ParseResult parsed = ParseSimArgs(CompleteSeed1234Args());
+  ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+  for (const FullDiskCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakeFileLayer files;
+    files.accept = [&c](std::size_t n, std::string_view bytes) -> std::size_t {
+      if (n == c.first_short_write)
+        return std::min<std::size_t>(5, bytes.size());
+      if (n > c.first_short_write && n <= c.first_short_write + c.refused_after)
+        return 0;
+      return bytes.size();
+    };
+    std::size_t writes_seen = 0;
+    files.after_write = [&](const std::string& file) {
+      ++writes_seen;
+      ASSERT_LE(file.size(), golden.size());
+      EXPECT_TRUE(SameBytes(file, golden.substr(0, file.size())));
+    };
+    const SimOutcome outcome = Simulate(*parsed.options, files);
+    ASSERT_GT(writes_seen, c.first_short_write) << "the short write came";
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_FALSE(outcome.write_failed);  // nothing is missing in the end
+    EXPECT_TRUE(SameBytes(files.files[parsed.options->out], golden));
   }
 }
 

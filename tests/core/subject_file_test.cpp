@@ -18,6 +18,12 @@ using testing::SameBytes;
 
 std::string Text(const DecimalText& t) { return std::string(t.data(), 10); }
 
+std::string Repeat(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t n = 0; n < times; ++n) text += piece;
+  return text;
+}
+
 struct DecimalCase {
   std::uint32_t value;
   const char* zeros;
@@ -146,14 +152,101 @@ TEST_F(SubjectFileTest, PhaseHeaderIsOneWrite) {
   EXPECT_EQ(files.WriteSizes(), std::vector<std::size_t>{28});
 }
 
-TEST_F(SubjectFileTest, FailedWriteIsRemembered) {
+// A write that fails is remembered, and what it could not put on disk is
+// written first by the next write: the second trial's opening never lands
+// ahead of the first trial's record.
+TEST_F(SubjectFileTest, FailedWriteIsWrittenFirstNextTime) {
   files.fail_write_number = 1;
   subject.WriteTrialOpening(1, 1, 'r');
   EXPECT_FALSE(subject.write_failed());
   subject.WriteResponseRecord(Side::Right, true, false, 500);
   EXPECT_TRUE(subject.write_failed());
+  EXPECT_TRUE(subject.incomplete());
+  EXPECT_EQ(subject.unwritten(), "r 1     500\r\n");
+  EXPECT_EQ(Bytes(), "Trial   1 1,r ");
   subject.WriteTrialOpening(2, 1, 'r');
+  EXPECT_EQ(Bytes(), "Trial   1 1,r r 1     500\r\nTrial   2 1,r ");
   EXPECT_TRUE(subject.write_failed());  // stays set
+  EXPECT_FALSE(subject.incomplete());
+  EXPECT_EQ(subject.unwritten(), "");
+}
+
+struct ShortWriteCase {
+  const char* label;
+  // How many bytes the file takes of write number n.
+  std::size_t (*accept)(std::size_t n, std::string_view bytes);
+  const char* unwritten_after_record;  // owed once the record has been put
+};
+
+// A disk that fills and frees again: the file takes part of a piece, or
+// nothing for a while. At every moment the file is a prefix of the two trial
+// lines, and once the disk takes writes again they are whole.
+TEST_F(SubjectFileTest, ShortWritesKeepThePrefix) {
+  const std::string whole =
+      "Trial   1 1,r r 1     500\r\nTrial   2 4,l l 1    1200\r\n";
+  const ShortWriteCase cases[] = {
+      {"the record takes 5 of its 13 bytes",
+       [](std::size_t n, std::string_view b) { return n == 1 ? 5 : b.size(); },
+       "   500\r\n"},
+      {"the record and the next opening take nothing",
+       [](std::size_t n, std::string_view b) {
+         return n == 1 || n == 2 ? 0 : b.size();
+       },
+       "r 1     500\r\n"},
+      {"the record takes 5, the retry 3, then all",
+       [](std::size_t n, std::string_view b) -> std::size_t {
+         return n == 1 ? 5 : n == 2 ? 3 : b.size();
+       },
+       "   500\r\n"},
+  };
+  for (const ShortWriteCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakeFileLayer layer;
+    layer.accept = c.accept;
+    layer.after_write = [&whole](const std::string& file) {
+      EXPECT_EQ(file, whole.substr(0, file.size()));
+    };
+    SubjectFile file(layer);
+    ASSERT_TRUE(file.Open("Kelora_T"));
+    file.WriteTrialOpening(1, 1, 'r');
+    file.WriteResponseRecord(Side::Right, true, false, 500);
+    EXPECT_EQ(file.unwritten(), c.unwritten_after_record);
+    file.WriteTrialOpening(2, 4, 'l');
+    file.WriteResponseRecord(Side::Left, true, false, 1200);
+    file.Flush();
+    EXPECT_EQ(layer.files["Kelora_T"], whole);
+    EXPECT_TRUE(file.write_failed());
+    EXPECT_FALSE(file.incomplete());
+  }
+}
+
+// The flush after an answer first writes what is still owed.
+TEST_F(SubjectFileTest, FlushWritesWhatIsOwed) {
+  files.accept = [](std::size_t n, std::string_view b) {
+    return n == 1 ? std::size_t{0} : b.size();
+  };
+  subject.WriteTrialOpening(1, 1, 'r');
+  subject.WriteResponseRecord(Side::Right, true, false, 500);
+  EXPECT_EQ(files.flushes, std::vector<std::size_t>{});
+  subject.Flush();
+  EXPECT_EQ(Bytes(), "Trial   1 1,r r 1     500\r\n");
+  EXPECT_EQ(files.flushes, std::vector<std::size_t>{3});  // after the retry
+  EXPECT_FALSE(subject.incomplete());
+}
+
+// A disk that never frees again: everything from the failed piece on stays
+// owed, in order, for the warning at the end to name.
+TEST_F(SubjectFileTest, DiskThatStaysFullOwesEverythingInOrder) {
+  files.accept = [](std::size_t n, std::string_view b) {
+    return n == 0 ? b.size() : n == 1 ? std::size_t{5} : std::size_t{0};
+  };
+  subject.WriteTrialOpening(1, 1, 'r');
+  subject.WriteResponseRecord(Side::Right, false, false, 500);
+  subject.WriteTrialOpening(2, 4, 'l');
+  subject.Flush();
+  EXPECT_EQ(Bytes(), "Trial   1 1,r r 0  ");
+  EXPECT_EQ(subject.unwritten(), "   500\r\nTrial   2 4,l ");
+  EXPECT_TRUE(subject.incomplete());
 }
 
 TEST(SubjectFile, ExistingFileGrowsAtItsEnd) {
@@ -236,6 +329,7 @@ struct ConfigCase {
   std::string file;  // absent when empty and missing is set
   bool missing;
   std::string expected;
+  bool utf8 = false;  // expected is UTF-8 that code page 1250 cannot write
 };
 
 TEST(ExperimenterName, ReadFromConfig) {
@@ -255,12 +349,54 @@ TEST(ExperimenterName, ReadFromConfig) {
       {"only a line end", "\r\n", false, ""},
       {"zero byte ends it", std::string("Lab\0junk", 8), false, "Lab"},
       {"first 50 bytes", std::string(70, 'x'), false, std::string(50, 'x')},
+      // Saved by an editor in UTF-8, with or without a byte order mark.
+      {"byte order mark", "\xEF\xBB\xBFLab2", false, "Lab2"},
+      {"UTF-8", "Sz\xC5\xB1ts \xC3\x89va\r\n", false, "Sz\xFBts \xC9va"},
+      {"byte order mark and code page 1250", "\xEF\xBB\xBFSz\xFBts", false,
+       "Sz\xFBts"},
+      {"code page 1250 that is no UTF-8", "Sz\xFBts \xC9va", false,
+       "Sz\xFBts \xC9va"},
+      {"first 50 UTF-8 characters", Repeat("\xC3\xA9", 70), false,
+       std::string(50, '\xE9')},
+      {"UTF-8 cut inside a character by the read",
+       "xx" + Repeat("\xC3\xA9", 110), false, "xx" + std::string(48, '\xE9')},
+      {"UTF-8 beyond code page 1250",
+       "\xD0\x96"
+       "enya",
+       false,
+       "\xD0\x96"
+       "enya",
+       true},
   };
   for (const ConfigCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFileLayer files;
     if (!c.missing) files.files["aa.cfg"] = c.file;
-    EXPECT_EQ(ReadExperimenterName(files), c.expected);
+    const ConfigName name = ReadExperimenterName(files);
+    EXPECT_EQ(name.text, c.expected);
+    EXPECT_EQ(name.utf8, c.utf8);
+  }
+}
+
+// aa.cfg in code page 1250 as the program writes it, and as Notepad saves
+// it in UTF-8 with and without a byte order mark: the header and the
+// rewritten aa.cfg are the same bytes, in code page 1250.
+TEST(ExperimenterName, ConfigInEveryEncodingGivesTheSameHeader) {
+  const std::string dir = std::string(KELORA_GOLDEN_DIR) + "/aa_cfg/";
+  const std::string header = ReadBytes(dir + "header.txt");
+  const std::string rewritten = ReadBytes(dir + "rewritten.cfg");
+  for (const char* input : {"cp1250.cfg", "utf8.cfg", "utf8_bom.cfg"}) {
+    SCOPED_TRACE(input);
+    FakeFileLayer files;
+    files.files["aa.cfg"] = ReadBytes(dir + input);
+    SubjectFile subject(files);
+    ASSERT_TRUE(subject.Open("Kelora_P017"));
+    const ConfigName name = ReadExperimenterName(files);
+    ASSERT_FALSE(name.utf8);
+    subject.WriteExaminationHeader("P017", name.text);
+    EXPECT_TRUE(WriteExperimenterName(files, name.text));
+    EXPECT_TRUE(SameBytes(files.files["Kelora_P017"], header));
+    EXPECT_TRUE(SameBytes(files.files["aa.cfg"], rewritten));
   }
 }
 
@@ -288,7 +424,7 @@ TEST(ExperimenterName, LineEndInConfigKeepsTheHeader) {
   files.files["aa.cfg"] = "Lab2\r\n";
   SubjectFile subject(files);
   ASSERT_TRUE(subject.Open("Kelora_P017"));
-  const std::string name = ReadExperimenterName(files);
+  const std::string name = ReadExperimenterName(files).text;
   subject.WriteExaminationHeader("P017", name);
   EXPECT_TRUE(WriteExperimenterName(files, name));
   const std::string golden =

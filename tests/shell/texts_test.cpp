@@ -195,6 +195,19 @@ const TextCase kRefusalTexts[] = {
 INSTANTIATE_TEST_SUITE_P(Refusals, ProgramText,
                          ::testing::ValuesIn(kRefusalTexts));
 
+const TextCase kIncompleteTexts[] = {
+    {"IncompleteCaption", kIncompleteCaption, 20, "Hiányos eredményfájl"},
+    {"IncompleteText", kIncompleteText, 156,
+     "Az eredményfájlba nem sikerült minden adatot beírni (például megtelt a "
+     "lemez, vagy egy másik program zárolta vagy törölte a fájlt). Az "
+     "eredményfájl hiányos:"},
+    {"UnwrittenLabel", kUnwrittenLabel, 24, "Ami nem került a fájlba:"},
+    {"UnwrittenMoreOpening", kUnwrittenMoreOpening, 12, "(és további "},
+    {"UnwrittenMoreClosing", kUnwrittenMoreClosing, 5, " sor)"},
+};
+INSTANTIATE_TEST_SUITE_P(IncompleteWarning, ProgramText,
+                         ::testing::ValuesIn(kIncompleteTexts));
+
 // The letters that code page 1252 (and a UTF-8 editor) would get wrong.
 struct ByteCase {
   const char* letter;

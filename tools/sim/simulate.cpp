@@ -85,7 +85,9 @@ SimOutcome Simulate(const SimOptions& options, FileLayer& files) {
     engine.FeedbackElapsed();
   }
   outcome.completed = host.ended;
-  outcome.write_failed = subject_file.write_failed();
+  // A write that failed once may have been made good by the ones after it;
+  // what counts is whether the file lacks something now.
+  outcome.write_failed = subject_file.incomplete();
   subject_file.Close();
   return outcome;
 }

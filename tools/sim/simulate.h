@@ -10,9 +10,10 @@
 namespace kelora::sim {
 
 struct SimOutcome {
-  bool opened = false;        // the result file could be opened
-  bool write_failed = false;  // some piece could not be written
-  bool completed = false;     // the examination ran to its Farewell screen
+  bool opened = false;  // the result file could be opened
+  bool write_failed =
+      false;               // the file lacks a piece that could not be written
+  bool completed = false;  // the examination ran to its Farewell screen
   std::uint32_t answers = 0;  // answers given
   std::string error;          // why the file could not be opened
 };
