@@ -113,6 +113,33 @@ void DrawQuestion(HDC dc, std::uint32_t half) {
   TextOut1250(dc, QuestionLine2At(half), texts::kQuestion2);
 }
 
+// A trial's keys are the ones pressed once its sound is about to start.
+// Whatever the thread's queue holds by then was typed ahead (a double tap on
+// the screen before, keys pressed during the pause) and belongs to no trial:
+// it is taken off the queue and dropped, as experiment software empties its
+// keyboard buffer when a trial starts. Returns true when an Esc (or Alt+F4)
+// was among them: the experimenter's wish to end still counts.
+bool DropTypedAheadKeys() {
+  bool end_asked = false;
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    switch (message.message) {
+      case WM_KEYDOWN:
+        end_asked |= message.wParam == VK_ESCAPE;
+        break;
+      case WM_CHAR:
+        end_asked |= message.wParam == kEscapeCharacter;
+        break;
+      case WM_SYSKEYDOWN:
+        end_asked |= message.wParam == VK_F4;
+        break;
+      default:
+        break;
+    }
+  }
+  return end_asked;
+}
+
 LRESULT OnPaint(HWND window) {
   const std::uint32_t half = state.context->metrics.half_width;
   {
@@ -125,6 +152,12 @@ LRESULT OnPaint(HWND window) {
       DrawQuestion(paint.dc(), half);
     }
   }
+  // Keys typed ahead are dropped before the onset tick is read, so that
+  // nothing comes between that tick and the start of playback.
+  if (state.engine->state().sound_pending && DropTypedAheadKeys()) {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
   // The sound's onset is the tick read right before playback, which
   // returns when the sound has ended.
   PlayTrialSound(
@@ -132,20 +165,30 @@ LRESULT OnPaint(HWND window) {
   return 0;
 }
 
-LRESULT OnChar(HWND window, WPARAM character_code) {
+// Bit 30 of a key's message: the key was already down, so this character
+// comes from the keyboard's repeat of a key held down, not from a press.
+bool IsKeyRepeat(LPARAM key_data) { return (key_data & (1L << 30)) != 0; }
+
+LRESULT OnChar(HWND window, WPARAM character_code, LPARAM key_data) {
   if (state.engine->answered()) return 0;  // feedback interval: all ignored
   if (character_code == kEscapeCharacter) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     return 0;
   }
+  // A key held down answers once, with its press: its repeats belong to no
+  // trial, the next one's included.
+  if (IsKeyRepeat(key_data)) return 0;
   const std::optional<Side> side = AnswerSide(character_code);
   if (!side) return 0;
   if (state.engine->Respond(*side, ReadTick())) {
     SetTimer(window, kFeedbackTimer, kFeedbackTimerMs, nullptr);
-    InvalidateRect(window, nullptr, TRUE);
-    // The answer's line is written; now it goes past the system's cache onto
-    // the disk. The feedback interval is already running, so the time this
-    // takes moves no onset.
+    // The feedback goes on the screen now, the picture included; only then
+    // is the answer's line moved past the system's cache onto the disk,
+    // which on a slow stick takes long. The feedback interval is already
+    // running, so the flush moves neither the feedback nor an onset.
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
     state.engine->FlushRecord();
   }
   return 0;
@@ -180,7 +223,7 @@ LRESULT CALLBACK ExperimentWindowProc(HWND window, UINT message, WPARAM wparam,
     case WM_PAINT:
       return OnPaint(window);
     case WM_CHAR:
-      return OnChar(window, wparam);
+      return OnChar(window, wparam, lparam);
     case WM_TIMER:
       return OnTimer(window);
     case WM_DESTROY:
