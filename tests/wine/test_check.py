@@ -202,8 +202,7 @@ class StimuliTest(CheckTestCase):
         os.makedirs(os.path.join(workdir, "író", "report.txt"))  # a folder: no writing it
         cases = (("mérés", 0, ["written: mérés\\report.txt"]),
                  ("nincs\\mérés", 1, ["kelora-check: cannot make the folder nincs\\mérés (error "]),
-                 ("író", 1, ["written: író\\report.txt",
-                             "kelora-check: cannot write into the folder író"]))
+                 ("író", 1, ["kelora-check: cannot write report.txt into the folder író"]))
         for folder, status, lines in cases:
             with self.subTest(folder=folder):
                 code, log = self.run_check(workdir, "--stimuli", "--out", folder)
@@ -211,6 +210,8 @@ class StimuliTest(CheckTestCase):
                 for line in lines:
                     self.assertTrue(any(got.startswith(line) for got in log.splitlines()),
                                     (line, log))
+                if status != 0:  # nothing is said to be written that was not
+                    self.assertNotIn("written:", log)
         with open(os.path.join(workdir, "mérés", "report.txt"), "rb") as f:
             self.assertTrue(f.read().startswith(b"\xef\xbb\xbf"))
 

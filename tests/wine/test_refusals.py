@@ -48,6 +48,7 @@ INCOMPLETE_CAPTION = "Hiányos eredményfájl"
 INCOMPLETE_TEXT = ("Az eredményfájlba nem sikerült minden adatot beírni (például megtelt a "
                    "lemez, vagy egy másik program zárolta vagy törölte a fájlt). Az "
                    "eredményfájl hiányos:")
+UNWRITTEN_LABEL = "Ami nem került a fájlba:"
 
 EXPERIMENT_TITLE = "Kelora V1.1 kísérleti program"
 # The same, as xdotool's regular expressions.
@@ -437,8 +438,13 @@ class IncompleteResultTest(GuiTestCase):
         windows = self.top_windows()
         warnings = [w for w in windows if w["caption"] == INCOMPLETE_CAPTION]
         self.assertEqual(len(warnings), 1, f"one box captioned {INCOMPLETE_CAPTION!r}: {windows}")
-        self.assertEqual(self.child(warnings[0], MESSAGE_TEXT),
-                         INCOMPLETE_TEXT + "\r\n\r\nKelora_W", f"text; screen: {shot.path}")
+        # The warning names the file and what is still unwritten: the first
+        # answer's record and the second trial's opening, in that order.
+        text = self.child(warnings[0], MESSAGE_TEXT)
+        head = INCOMPLETE_TEXT + "\r\n\r\nKelora_W\r\n\r\n" + UNWRITTEN_LABEL + "\r\n"
+        self.assertTrue(text.startswith(head), f"text {text!r}; screen: {shot.path}")
+        self.assertRegex(text[len(head):], r"^l [01]   [ 0-9]{4}[0-9]\r\nTrial   2 [1-8],[lr] $",
+                         f"the unwritten lines; screen: {shot.path}")
         self.assertTrue(program.running(), "the warning must come before the process ends")
 
         self.desktop.focus(box)

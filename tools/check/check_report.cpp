@@ -187,4 +187,24 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
+OutputFilesText DescribeOutputFiles(const std::string& folder,
+                                    std::span<const OutputFile> files) {
+  std::string written;
+  std::string failed;
+  for (const OutputFile& file : files) {
+    std::string& list = file.written ? written : failed;
+    list += list.empty() ? "" : ", ";
+    list += file.name;
+  }
+  OutputFilesText text;
+  if (!written.empty()) {
+    text.written = "\nwritten: " + folder + "\\" + written + "\n";
+  }
+  if (!failed.empty()) {
+    text.failed = "kelora-check: cannot write " + failed + " into the folder " +
+                  folder + "\n";
+  }
+  return text;
+}
+
 }  // namespace kelora::check

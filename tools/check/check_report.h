@@ -48,4 +48,21 @@ std::string StepLine(const std::string& name,
 // Text with "\n" line ends given CR LF ones.
 std::string WithCrLf(const std::string& text);
 
+// One of a run's output files, and whether it reached the disk.
+struct OutputFile {
+  std::string name;
+  bool written = false;
+};
+
+// What the console says of a run's files once they have been tried: on
+// standard output "written: FOLDER\a, b" naming only the files written (empty
+// when none was), and on standard error one line naming those that could not
+// be (empty when all were).
+struct OutputFilesText {
+  std::string written;
+  std::string failed;
+};
+OutputFilesText DescribeOutputFiles(const std::string& folder,
+                                    std::span<const OutputFile> files);
+
 }  // namespace kelora::check

@@ -338,16 +338,21 @@ int Run(const CheckOptions& options) {
   auto write = [&folder, &error](const char* name, const std::string& bytes) {
     return report::WriteWholeFile(report::JoinPath(folder, name), bytes, error);
   };
-  bool written = write("report.txt", "\xEF\xBB\xBF" + WithCrLf(out.text()));
+  std::vector<OutputFile> files;
+  auto put = [&](const char* name, const std::string& bytes) {
+    files.push_back({name, write(name, bytes)});
+  };
+  put("report.txt", "\xEF\xBB\xBF" + WithCrLf(out.text()));
   if (options.sound) {
-    written = write("onsets.csv", OnsetsCsv(sound)) && written;
-    written = write("onsets.svg", OnsetsSvg(sound)) && written;
+    put("onsets.csv", OnsetsCsv(sound));
+    put("onsets.svg", OnsetsSvg(sound));
   }
-  std::printf("\nwritten: %s\\report.txt%s\n", folder_text.c_str(),
-              options.sound ? ", onsets.csv, onsets.svg" : "");
-  if (!written) {
-    std::fprintf(stderr, "kelora-check: cannot write into the folder %s\n",
-                 folder_text.c_str());
+  // Only the files that reached the disk are named as written.
+  const OutputFilesText said = DescribeOutputFiles(folder_text, files);
+  std::fputs(said.written.c_str(), stdout);
+  if (!said.failed.empty()) {
+    std::fflush(stdout);
+    std::fputs(said.failed.c_str(), stderr);
     return 1;
   }
   CoUninitialize();
