@@ -256,6 +256,29 @@ class HungarianNamesTest(GuiTestCase):
                                     BACKTABS_FROM_EXPERIMENTER_TO_QUIT)
                 self.desktop.end_program(program)
 
+    def test_aa_cfg_saved_in_utf8(self):
+        """aa.cfg as Notepad saves it, in UTF-8 with and without a byte order mark:
+        the name is offered, goes into the header, and aa.cfg is written back, in
+        code page 1250."""
+        experimenter = "Szűts Éva"
+        for number, mark in enumerate((b"\xef\xbb\xbf", b""), 1):
+            with self.subTest(byte_order_mark=bool(mark)):
+                workdir = self.desktop.workdir(
+                    f"utf8-cfg-{number}", aa_cfg=mark + experimenter.encode("utf-8") + b"\r\n")
+                program = self.desktop.start_program(OPTIONS.exe, workdir)
+                self.addCleanup(self.desktop.end_program, program)
+                person = participant.Participant(self.desktop, program, workdir, "P017")
+                person.sign_in()  # keeps the experimenter offered
+                person.welcome()
+                person.wait_opening()
+                self.desktop.key("Escape")
+                self.assertEqual(program.wait("the program to exit after Esc"), 1)
+                self.desktop.end_program(program)
+                header = participant.examination_header(b"P017", experimenter.encode("cp1250"))
+                self.assertEqual(person.read()[:len(header)], header)
+                with open(os.path.join(workdir, "aa.cfg"), "rb") as f:
+                    self.assertEqual(f.read(), experimenter.encode("cp1250"))
+
 
 def main():
     harness.run_test_module(OPTIONS)
