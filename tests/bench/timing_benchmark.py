@@ -20,7 +20,13 @@ the old tick (kelora-legacy-clock.exe, GetTickCount) and for the shipped one
   (SND_MEMORY) and through one waveOut device kept open;
 - the key latency: from the XTEST press to the tick read in the WM_CHAR
   handler of the probe's window; with the onset lag it is the harness's own
-  account of what the mean RT error should be.
+  account of what the mean RT error should be;
+- the feedback's delay: from the answer's key press to the first change of
+  the feedback picture's pixels on the X screen (polled with XGetImage every
+  half millisecond), for kelora.exe on a plain disk and on a slow one: a
+  library preloaded into its Wine session (slow_fsync.so) makes every fsync,
+  and so FlushFileBuffers, take --slow-flush-ms longer, as a slow USB stick
+  does.
 
 How the true interval is measured:
 - Sound start: parec records the sink's monitor (mono, 44.1 kHz, 1 ms
@@ -64,6 +70,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "wine"))
 import harness  # noqa: E402
+import participant as pt  # noqa: E402
 
 RATE = 44100
 THRESHOLD = 800           # of 32768: clearly above the null sink's silence (0)
@@ -273,6 +280,65 @@ class Keyboard:
             self.dpy = None
 
 
+class ScreenArea:
+    """A rectangle of the X screen, read with XGetImage on its own connection."""
+
+    ALL_PLANES = ctypes.c_ulong(-1).value
+    Z_PIXMAP = 2
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                    ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                    ("bytes_per_line", ctypes.c_int)]
+
+    def __init__(self, display, rect):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(self.XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                       ctypes.c_ulong, ctypes.c_int]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise harness.HarnessError(f"cannot open the X display {display}")
+        self.root = self.x11.XDefaultRootWindow(self.dpy)
+        self.rect = rect
+
+    def pixels(self):
+        x, y, w, h = self.rect
+        image = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, self.ALL_PLANES,
+                                   self.Z_PIXMAP)
+        if not image:
+            raise harness.HarnessError(f"XGetImage failed for {self.rect}")
+        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * h)
+        self.x11.XFree(image.contents.data)
+        self.x11.XFree(ctypes.cast(image, ctypes.c_void_p))
+        return data
+
+    def wait_change(self, before, since_ns, timeout_s=5.0):
+        """Host time (ns) at which the area first differs from `before`."""
+        deadline = since_ns + timeout_s * 1e9
+        while now_ns() < deadline:
+            seen = now_ns()
+            if self.pixels() != before:
+                return seen
+            time.sleep(0.0005)
+        raise harness.HarnessError(f"the screen area {self.rect} did not change in {timeout_s} s")
+
+    def close(self):
+        if self.dpy:
+            self.x11.XCloseDisplay(self.dpy)
+            self.dpy = None
+
+
 def sleep_until(deadline_ns):
     while True:
         left = deadline_ns - now_ns()
@@ -292,14 +358,15 @@ def read_file(path):
         return b""
 
 
-def run_examination(desktop, exe, label, answers, sounds, rng, log):
+def run_examination(desktop, exe, label, answers, sounds, rng, log, wrapper=()):
     """Answers `answers` trials of kelora.exe (or its legacy build); returns per-trial rows."""
     workdir = desktop.workdir(label, aa_cfg=b"Bench")
     result_path = os.path.join(workdir, "Kelora_" + label)
     exe_class = "^" + re.escape(os.path.basename(exe)) + "$"
     recorder = SinkRecorder(desktop.env)
     keyboard = Keyboard(desktop.display)
-    program = desktop.start_program(exe, workdir)
+    picture = None
+    program = desktop.start_program(exe, workdir, wrapper=wrapper)
     rows = []
     try:
         dialog = desktop.wait_window("the sign-in dialog", cls=exe_class, program=program,
@@ -318,6 +385,7 @@ def run_examination(desktop, exe, label, answers, sounds, rng, log):
         window = desktop.wait_window("the experiment window", name=EXPERIMENT_TITLE,
                                      program=program)
         desktop.focus(window)
+        picture = ScreenArea(desktop.display, pt.Layout(window).picture())
         for trial in range(answers):
             crossing = recorder.wait_sound(trial, harness.WINDOW_TIMEOUT)
             opening = harness.wait_until(
@@ -332,12 +400,15 @@ def run_examination(desktop, exe, label, answers, sounds, rng, log):
             longest = max(sounds.duration_s.values())
             delay_ms = rng.uniform(*DELAYS_MS)
             sleep_until(rough_start + longest * 1e9 + delay_ms * 1e6)
+            before = picture.pixels()
             pressed_ns, press_width_ns = keyboard.press(key)
+            feedback_ns = picture.wait_change(before, pressed_ns)
             record = harness.wait_until(
                 f"trial {trial + 1}'s reaction time in the result file",
                 lambda: (RECORD_RE.findall(read_file(result_path))[trial:] or [None])[0],
                 harness.WINDOW_TIMEOUT, interval=0.005)
             rows.append({"trial": trial + 1, "crossing": crossing, "pressed_ns": pressed_ns,
+                         "feedback_shown_ms": (feedback_ns - pressed_ns) / 1e6,
                          "press_width_ms": press_width_ns / 1e6, "delay_ms": delay_ms,
                          "rt_ms": int(record[6].decode().strip())})
             log(f"  {label}: answer {trial + 1}/{answers}, RT {rows[-1]['rt_ms']} ms")
@@ -368,6 +439,8 @@ def run_examination(desktop, exe, label, answers, sounds, rng, log):
         desktop.end_program(program)
         keyboard.close()
         recorder.close()
+        if picture is not None:
+            picture.close()
     return rows
 
 
@@ -525,6 +598,13 @@ def table(report):
         [f"{fmt(i, 'min')}..{fmt(i, 'max')}" for i in intervals])
     lines.append(f"{'':40}(feedback interval: answer's key press to the next trial's sound "
                  f"on the sink)")
+    shown = [builds[n]["feedback_shown_ms"] for n in names]
+    row("feedback picture shown: mean (ms)", [fmt(s, "mean") for s in shown])
+    row("feedback picture shown: median (ms)", [fmt(s, "median") for s in shown])
+    row("feedback picture shown: min..max (ms)",
+        [f"{fmt(s, 'min')}..{fmt(s, 'max')}" for s in shown])
+    lines.append(f"{'':40}(feedback picture shown: answer's key press to the first change of the "
+                 f"picture on the screen)")
     res = report["resolution"]
     row("tick clock", [builds[n]["clock"] for n in names])
     row("tick step in a tight loop, median (ms)",
@@ -569,15 +649,23 @@ def main():
     parser.add_argument("--onsets", type=int, default=30)
     parser.add_argument("--keys", type=int, default=40)
     parser.add_argument("--seed", type=int, default=20261218)
+    parser.add_argument("--slow-flush-ms", type=int, default=300,
+                        help="how much longer each fsync takes on the slow disk")
     parser.add_argument("--json", default=None)
     options = parser.parse_args()
     build = os.path.abspath(options.build)
+    shipped = os.path.join(build, "shell", "kelora.exe")
+    slow_fsync = os.path.join(build, "slow_fsync.so")
+    slow_name = f"shipped, fsync +{options.slow_flush_ms} ms"
     exes = {"old clock (GetTickCount)": os.path.join(build, "shell", "kelora-legacy-clock.exe"),
-            "shipped (timeGetTime)": os.path.join(build, "shell", "kelora.exe")}
+            "shipped (timeGetTime)": shipped, slow_name: shipped}
+    wrappers = {slow_name: ("env", f"LD_PRELOAD={slow_fsync}",
+                            f"KELORA_BENCH_FSYNC_MS={options.slow_flush_ms}")}
     clock_probe = {"old clock (GetTickCount)": "GetTickCount+timeBeginPeriod(1)",
-                   "shipped (timeGetTime)": "timeGetTime+timeBeginPeriod(1)"}
+                   "shipped (timeGetTime)": "timeGetTime+timeBeginPeriod(1)",
+                   slow_name: "timeGetTime+timeBeginPeriod(1)"}
     probe = os.path.join(build, "tests", "bench", "tick_probe.exe")
-    for path in [*exes.values(), probe]:
+    for path in [*exes.values(), probe, slow_fsync]:
         if not os.path.isfile(path):
             raise SystemExit(f"timing_benchmark: {path} is missing: build it first (scripts/benchmark)")
     json_path = options.json or os.path.join(build, "timing.json")
@@ -616,7 +704,10 @@ def main():
         for name, exe in exes.items():
             log(f"timing_benchmark: {name}: {options.answers} answers")
             label = "P_" + os.path.splitext(os.path.basename(exe))[0].replace("-", "_")
-            rows = run_examination(desktop, exe, label, options.answers, sounds, rng, log)
+            if name in wrappers:
+                label += "_slow_disk"
+            rows = run_examination(desktop, exe, label, options.answers, sounds, rng, log,
+                                   wrapper=wrappers.get(name, ()))
             all_rows += rows
             errors = [r["error_ms"] for r in rows]
             builds[name] = {
@@ -626,6 +717,7 @@ def main():
                 "rt_error_after_first_certain_ms": summary(
                     [r["error_ms"] for r in rows[1:] if r["certain"]]),
                 "feedback_interval_ms": summary([r["feedback_interval_ms"] for r in rows]),
+                "feedback_shown_ms": summary([r["feedback_shown_ms"] for r in rows]),
                 "trials": rows}
     report = {
         "when": time.strftime("%Y-%m-%dT%H:%M:%S"),
