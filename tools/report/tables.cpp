@@ -408,6 +408,15 @@ void Document(std::string& text, std::span<const Column<Row>> columns) {
   }
 }
 
+template <typename Row>
+std::vector<ColumnMeaning> Meanings(std::span<const Column<Row>> columns) {
+  std::vector<ColumnMeaning> meanings;
+  for (const Column<Row>& column : columns) {
+    meanings.push_back({column.name, column.meaning});
+  }
+  return meanings;
+}
+
 }  // namespace
 
 std::string DateText(const Examination& exam) {
@@ -484,6 +493,18 @@ std::string ColumnDocumentation() {
       "participants without a completed examination). Each participant\n"
       "counts once, with the completed examination that began first.\n";
   return text;
+}
+
+std::vector<ColumnMeaning> SummaryColumnMeanings(bool sounds) {
+  return Meanings<ExaminationRow>(SummaryColumns(sounds));
+}
+
+std::vector<ColumnMeaning> TrialColumnMeanings(bool sounds) {
+  return Meanings<TrialRow>(TrialColumns(sounds));
+}
+
+std::vector<ColumnMeaning> PhaseColumnMeanings() {
+  return Meanings<PhaseRow>(PhaseColumns());
 }
 
 }  // namespace kelora::report

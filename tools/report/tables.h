@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "csv.h"
 #include "measures.h"
@@ -52,5 +53,16 @@ void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row);
 
 // The columns of both tables with their meanings, as plain text.
 std::string ColumnDocumentation();
+
+// A column's name and meaning, as ColumnDocumentation gives them.
+struct ColumnMeaning {
+  std::string name;
+  std::string meaning;
+};
+
+// The columns of each table, in order, before the groups table's.
+std::vector<ColumnMeaning> SummaryColumnMeanings(bool sounds);
+std::vector<ColumnMeaning> TrialColumnMeanings(bool sounds);
+std::vector<ColumnMeaning> PhaseColumnMeanings();
 
 }  // namespace kelora::report
