@@ -90,6 +90,24 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
                     SameLetterIgnoringCase);
 }
 
+bool LiesInside(const std::string& path, const std::string& folder) {
+  std::string ancestor = FullPath(path);
+  while (true) {
+    std::size_t end = NameStart(ancestor);
+    if (end == 0) return false;
+    // Past the separator, but a root keeps its own ("/" or "C:\\").
+    std::size_t cut = end - 1;
+    while (cut > 0 && (ancestor[cut - 1] == '/' || ancestor[cut - 1] == '\\')) {
+      --cut;
+    }
+    const std::string parent =
+        ancestor.substr(0, cut == 0 || ancestor[cut - 1] == ':' ? end : cut);
+    if (parent.size() >= ancestor.size()) return false;
+    if (SameFile(parent, folder)) return true;
+    ancestor = parent;
+  }
+}
+
 #ifdef _WIN32
 
 namespace {
@@ -169,17 +187,17 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
       (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH * 4];
+  const DWORD length =
+      GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  return length > 0 && length < sizeof full ? std::string(full, length) : path;
+}
+
 namespace {
 
 bool SameFullPath(const std::string& a, const std::string& b) {
-  auto full_path = [](const std::string& path) {
-    char full[MAX_PATH * 4];
-    const DWORD length =
-        GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full ? std::string(full, length)
-                                              : path;
-  };
-  return SameNameIgnoringCase(full_path(a), full_path(b));
+  return SameNameIgnoringCase(FullPath(a), FullPath(b));
 }
 
 }  // namespace
@@ -226,6 +244,25 @@ std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
   } while (FindNextFileA(find, &found));
   FindClose(find);
   return names;
+}
+
+std::optional<bool> IsEmptyFolder(const std::string& folder,
+                                  std::string& error) {
+  WIN32_FIND_DATAA found;
+  const HANDLE find = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND) return true;
+    error = SystemMessage(code);
+    return std::nullopt;
+  }
+  bool empty = true;
+  do {
+    const std::string_view name = found.cFileName;
+    if (name != "." && name != "..") empty = false;
+  } while (empty && FindNextFileA(find, &found));
+  FindClose(find);
+  return empty;
 }
 
 bool MakeFolder(const std::string& path, std::string& error) {
@@ -338,6 +375,24 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::string FullPath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(
+      std::filesystem::absolute(path, ec), ec);
+  return ec ? path : full.string();
+}
+
+std::optional<bool> IsEmptyFolder(const std::string& folder,
+                                  std::string& error) {
+  std::error_code ec;
+  const std::filesystem::directory_iterator it(folder, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  return it == std::filesystem::directory_iterator();
 }
 
 namespace {

@@ -61,6 +61,17 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes,
                     std::string& error);
 // Creates the folder unless it is there already.
 bool MakeFolder(const std::string& path, std::string& error);
+// Whether the folder has no entries at all, files or folders; empty with
+// error set when it cannot be read.
+std::optional<bool> IsEmptyFolder(const std::string& folder,
+                                  std::string& error);
+
+// The path made absolute (on POSIX with its links resolved as far as it
+// exists).
+std::string FullPath(const std::string& path);
+// Whether path names something inside the folder, at any depth, whether
+// either exists yet or not.
+bool LiesInside(const std::string& path, const std::string& folder);
 
 // The path as UTF-8 text: on Windows it is in the ANSI code page.
 std::string PathText(const std::string& path);
