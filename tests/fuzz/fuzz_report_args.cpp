@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           "a decimal mark of . or ,");
     Check(options.format.separator != options.format.decimal_mark,
           "separator and decimal mark differ");
-    Check(!options.summary.empty() &&
+    Check((!options.summary || !options.summary->empty()) &&
               (!options.trials || !options.trials->empty()) &&
               (!options.plots || !options.plots->empty()) &&
               (!options.html || !options.html->empty()),
@@ -83,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                   (options.html && *options.html == kStandardOutput) <=
               1,
           "one output at most on standard output");
+    Check(options.summary || options.share,
+          "the summary is written unless only the dataset is asked for");
+    Check(!options.share ||
+              (!options.share->folder.empty() && !options.share->key.empty() &&
+               options.share->folder != kStandardOutput &&
+               options.share->key != kStandardOutput),
+          "a shared dataset has its folder and its key file");
   } else {
     // Without options the command touches no file: run it whole.
     std::ostringstream out, err;

@@ -15,6 +15,7 @@
 #include "overview_page.h"
 #include "report_args.h"
 #include "result_reader.h"
+#include "share.h"
 #include "sounds.h"
 #include "tables.h"
 
@@ -186,6 +187,7 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
   add("--phases", options.phases);
   add("--group-summary", options.group_summary);
   add("--html", options.html);
+  if (options.share) add("--key", options.share->key);
   for (std::size_t a = 0; a < outputs.size(); ++a) {
     for (std::size_t b = a + 1; b < outputs.size(); ++b) {
       if (SameFile(outputs[a].second, outputs[b].second)) {
@@ -274,6 +276,15 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     groups = LoadGroups(options, err);
     if (!groups) return 2;
   }
+  std::optional<NameKey> key;
+  if (options.share) {
+    std::string error;
+    key = PrepareShare(options, inputs.paths, error);
+    if (!key) {
+      err << "kelora-report: " << error << "\n";
+      return 2;
+    }
+  }
   // Every line said on standard error, for the overview page too.
   std::vector<std::string> notes;
   auto say = [&err, &notes](const std::string& line) {
@@ -323,7 +334,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   for (const std::string& warning : texts.warnings) say(warning);
 
-  bool written = Emit(options.summary, texts.summary, out, err);
+  bool written =
+      !options.summary || Emit(*options.summary, texts.summary, out, err);
   if (options.trials) {
     written = Emit(*options.trials, texts.trials, out, err) && written;
   }
@@ -356,6 +368,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     const PageContent page{texts.files,    notes,       texts.summary,
                            options.format, texts.plots, texts.group_plots};
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
+  }
+  if (options.share) {
+    written = ShareStudy(files, study, *options.share, *key, err) && written;
   }
   return left_out || !written ? 1 : 0;
 }

@@ -8,7 +8,9 @@ const char* const kReportUsage =
     "                     [--plots DIR] [--html FILE] [--groups FILE\n"
     "                     [--group-summary FILE --group-by COLUMN]]\n"
     "                     [--sounds DIR] [--sep C] [--decimal C] [--bom]\n"
-    "                     INPUT...\n"
+    "                     [--share DIR --key FILE [--share-name TEXT]\n"
+    "                     [--share-description TEXT]\n"
+    "                     [--share-dates date|month|none]] INPUT...\n"
     "       kelora-report --columns | --help\n"
     "Reads Kelora result files and writes the measures of every examination\n"
     "in them. INPUT is a result file, a folder (its files named Kelora_*) or\n"
@@ -44,6 +46,16 @@ const char* const kReportUsage =
     "                  --sep ; --decimal , --bom\n"
     "  --bom           begin the tables with a UTF-8 byte-order mark, by\n"
     "                  which Excel knows UTF-8\n"
+    "  --share DIR     the study as open data in DIR, a Psych-DS dataset:\n"
+    "                  dataset_description.json and the three tables in\n"
+    "                  data/, with codes (K001, E01) for the names and no\n"
+    "                  file column; DIR is new, empty or written so before\n"
+    "  --key FILE      with --share: the lab's CSV of name,code, read and\n"
+    "                  written back with the new names; never inside DIR\n"
+    "  --share-name TEXT, --share-description TEXT  the dataset's name and\n"
+    "                  description (default: the paradigm's)\n"
+    "  --share-dates date|month|none  keep the date and time (default),\n"
+    "                  only the month, or neither\n"
     "  --columns       describe every column of the tables\n"
     "\n"
     "Measures, over the answered trials (an examination ended early or cut\n"
@@ -73,6 +85,30 @@ std::optional<char> SeparatorOf(const std::string& value) {
   return std::nullopt;
 }
 
+// The value of one of the options of --share; false with error set.
+bool ShareOption(const std::string& name, const std::string& value,
+                 ShareOptions& share, std::string& error) {
+  if (name == "--share") {
+    share.folder = value;
+  } else if (name == "--key") {
+    share.key = value;
+  } else if (name == "--share-name") {
+    share.name = value;
+  } else if (name == "--share-description") {
+    share.description = value;
+  } else if (value == "date") {
+    share.dates = ShareDates::Date;
+  } else if (value == "month") {
+    share.dates = ShareDates::Month;
+  } else if (value == "none") {
+    share.dates = ShareDates::None;
+  } else {
+    error = "--share-dates takes date, month or none, not '" + value + "'";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
@@ -83,6 +119,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
     return result;
   };
 
+  ShareOptions share;
+  bool summary_given = false;
   bool options_end = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
@@ -116,7 +154,9 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
     if (name != "--summary" && name != "--trials" && name != "--plots" &&
         name != "--phases" && name != "--html" && name != "--groups" &&
         name != "--group-summary" && name != "--group-by" &&
-        name != "--sounds" && name != "--sep" && name != "--decimal") {
+        name != "--sounds" && name != "--sep" && name != "--decimal" &&
+        name != "--share" && name != "--key" && name != "--share-name" &&
+        name != "--share-description" && name != "--share-dates") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -124,8 +164,11 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       value = args[++k];
     }
     if (value->empty()) return fail(name + " needs a value");
-    if (name == "--summary") {
+    if (name.starts_with("--share") || name == "--key") {
+      if (!ShareOption(name, *value, share, result.error)) return result;
+    } else if (name == "--summary") {
       options.summary = *value;
+      summary_given = true;
     } else if (name == "--trials") {
       options.trials = *value;
     } else if (name == "--plots") {
@@ -156,6 +199,21 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
     }
   }
   if (options.inputs.empty()) return fail("no input files given");
+  if (share.folder.empty() != share.key.empty()) {
+    return fail("--share and --key go together");
+  }
+  if (!share.folder.empty()) {
+    if (share.folder == kStandardOutput || share.key == kStandardOutput) {
+      return fail("--share needs a folder and --key a file");
+    }
+    options.share = std::move(share);
+    if (!summary_given) options.summary.reset();
+  } else if (share.name || share.description ||
+             share.dates != ShareDates::Date) {
+    return fail(
+        "--share-name, --share-description and --share-dates need "
+        "--share DIR");
+  }
   if (options.format.separator == options.format.decimal_mark) {
     return fail("the separator and the decimal mark must differ (try --sep ;)");
   }

@@ -12,9 +12,22 @@ namespace kelora::report {
 // "-" stands for standard output.
 inline constexpr const char* kStandardOutput = "-";
 
+// How much of an examination's date a shared dataset keeps.
+enum class ShareDates { Date, Month, None };
+
+// --share: the study as an open dataset with codes for the names.
+struct ShareOptions {
+  std::string folder;                      // the dataset's folder
+  std::string key;                         // the lab's key file
+  std::optional<std::string> name;         // the dataset's name
+  std::optional<std::string> description;  // and description
+  ShareDates dates = ShareDates::Date;
+};
+
 struct ReportOptions {
   std::vector<std::string> inputs;
-  std::string summary = kStandardOutput;
+  // Standard output unless --share is the only output asked for.
+  std::optional<std::string> summary = kStandardOutput;
   std::optional<std::string> trials;
   std::optional<std::string> plots;   // folder for the SVG learning curves
   std::optional<std::string> phases;  // per-phase table
@@ -23,6 +36,7 @@ struct ReportOptions {
   std::optional<std::string> group_by;       // a column of groups
   std::optional<std::string> sounds;         // folder of 1.wav to 8.wav
   std::optional<std::string> html;           // the overview page
+  std::optional<ShareOptions> share;
   CsvFormat format;
 };
 

@@ -1,0 +1,51 @@
+// key_file.h - the key of a shared dataset, which the lab keeps: the code
+// that stands for each participant's and experimenter's name. A name keeps
+// its code from one export to the next; a new name gets the next free code
+// of its kind.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelora::report {
+
+enum class NameRole { Participant, Experimenter };
+
+class NameKey {
+ public:
+  // Reads a key file's text: the header "name,code" (or with ; or tab),
+  // then one row per name, UTF-8, a byte-order mark allowed; an empty text
+  // is an empty key. Empty, with error "LINE: reason", when a row lacks its
+  // name or code, a name has two codes or a code two names.
+  static std::optional<NameKey> Read(std::string_view text, std::string& error);
+
+  // The code of the name, which gets the next free one of its role when it
+  // has none yet: K001, K002, ... for a participant, E01, E02, ... for an
+  // experimenter. An empty name stands for nobody and stays empty.
+  std::string CodeFor(const std::string& name, NameRole role);
+
+  // The key as a CSV text: the header, then the names in the order in
+  // which they got their codes, CR LF line ends.
+  std::string Text() const;
+
+  bool added() const { return added_; }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::string code;
+  };
+  std::vector<Entry> entries_;
+  std::map<std::string, std::size_t, std::less<>> by_name_;
+  std::map<std::string, std::size_t, std::less<>> by_code_;
+  bool added_ = false;
+};
+
+// Orders codes as people count them: K2 before K10, K999 before K1000.
+bool CodeBefore(std::string_view a, std::string_view b);
+
+}  // namespace kelora::report
