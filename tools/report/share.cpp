@@ -163,6 +163,11 @@ std::map<std::string, std::string> SharedMeanings(
   for (const ColumnMeaning& column : meanings) {
     shared[column.name] = column.meaning;
   }
+  if (shared.contains("exam")) {
+    shared["exam"] =
+        "the examination's number within the participant's result file, 1 "
+        "for the first";
+  }
   if (shared.contains("participant")) {
     shared["participant"] =
         "the participant's code, K001, K002, ..., in place of the name "
@@ -182,10 +187,15 @@ struct DescribedTable {
 };
 
 // Every column of the data files once, in the order they first come, with
-// its meaning; a column whose meaning differs between the tables has each.
+// its meaning; a column whose meaning differs between the tables has each,
+// with the table's name.
 std::vector<ColumnMeaning> VariablesMeasured(
     const std::vector<DescribedTable>& tables, ShareDates dates) {
-  std::vector<ColumnMeaning> variables;
+  struct Variable {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> meanings;  // by table
+  };
+  std::vector<Variable> variables;
   for (const DescribedTable& table : tables) {
     for (const std::string& name : table.columns) {
       std::string meaning =
@@ -195,21 +205,36 @@ std::vector<ColumnMeaning> VariablesMeasured(
       if (name == "date" && dates == ShareDates::Month) {
         meaning = "month of the examination, YYYY-MM";
       }
-      const auto known =
+      auto known =
           std::find_if(variables.begin(), variables.end(),
-                       [&](const ColumnMeaning& v) { return v.name == name; });
+                       [&](const Variable& v) { return v.name == name; });
       if (known == variables.end()) {
-        variables.push_back({name, meaning});
-      } else if (meaning.starts_with(known->meaning)) {
-        known->meaning = meaning;
-      } else if (!known->meaning.starts_with(meaning) &&
-                 known->meaning.find("; in the " + table.what) ==
-                     std::string::npos) {
-        known->meaning += "; in the " + table.what + " table: " + meaning;
+        variables.push_back({name, {}});
+        known = variables.end() - 1;
       }
+      // One meaning that begins another is the same, told more shortly.
+      const bool told = std::any_of(known->meanings.begin(),
+                                    known->meanings.end(), [&](auto& m) {
+                                      if (meaning.starts_with(m.second))
+                                        m.second = meaning;
+                                      return m.second.starts_with(meaning);
+                                    });
+      if (!told) known->meanings.emplace_back(table.what, meaning);
     }
   }
-  return variables;
+  std::vector<ColumnMeaning> measured;
+  for (const Variable& variable : variables) {
+    std::string meaning;
+    for (const auto& [table, text] : variable.meanings) {
+      if (!meaning.empty()) meaning += "; ";
+      if (variable.meanings.size() > 1) {
+        meaning += "in the " + table + " table: ";
+      }
+      meaning += text;
+    }
+    measured.push_back({variable.name, meaning});
+  }
+  return measured;
 }
 
 std::string DefaultDescription(std::size_t examinations,
