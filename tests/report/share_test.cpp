@@ -1,0 +1,495 @@
+// share_test.cpp - the study shared as open data (--share): a dataset with
+// no name and no path in any byte, the same measures as the tables, codes
+// that stay from one export to the next, the key file and every refusal.
+#include "share.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "key_file.h"
+#include "report_runs.h"
+#include "test_files.h"
+
+namespace kelora::report {
+namespace {
+
+using testing::Fixture;
+using testing::Golden;
+using testing::InFolder;
+using testing::Native;
+using testing::RunOutcome;
+using testing::RunWith;
+using testing::SameBytes;
+using testing::Scratch;
+
+// One examination of the study: the names in code page 1250, as the
+// result file holds them, and when it began.
+struct Examination {
+  const char* participant;
+  const char* experimenter;
+  const char* date;  // as the file writes it
+  const char* time;
+};
+
+// Hungarian names; by date Tóth Lőrinc came first, by name Árvai Ödön.
+const Examination kStudy[] = {
+    {"K\xF5r\xF6si Zs\xF3"
+     "fia",
+     "Nagy \xC9va", "2024.06.03", "09:15:00"},
+    {"\xC1rvai \xD6"
+     "d\xF6n",
+     "Sz\xFBts \xC1gnes", "2024.06.04", "11:40:00"},
+    {"T\xF3th L\xF5rinc", "Nagy \xC9va", "2024.06.02", "14:05:00"},
+};
+// A participant added for the second export, examined before all others.
+const Examination kLater = {
+    "Bal\xE1zs \xC1"
+    "d\xE1m",
+    "Sz\xFBts \xC1gnes", "2024.05.30", "08:00:00"};
+
+const char kStudyFolder[] =
+    "P\xE9"
+    "csi vizsg\xE1lat";  // "Pécsi vizsgálat"
+const char kDateCreated[] = "2025-01-31";
+
+// P101's result file with another participant, experimenter and date.
+std::string ResultFile(const Examination& exam) {
+  std::string bytes = Fixture("Kelora_P101");
+  auto replace = [&bytes](const std::string& from, const std::string& to) {
+    const std::size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+  };
+  replace("Subject ID: P101", std::string("Subject ID: ") + exam.participant);
+  replace("Experimenter: Lab1",
+          std::string("Experimenter: ") + exam.experimenter);
+  replace("2024.05.13", exam.date);
+  replace("Time: 10:30:00", std::string("Time: ") + exam.time);
+  return bytes;
+}
+
+std::string ResultFileName(const Examination& exam) {
+  return Native(std::string("Kelora_") + exam.participant);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(path, bytes, error)) << path << ": " << error;
+}
+
+// The study's folder, with its result files and a groups table, under
+// root; its full path.
+std::string MakeStudy(const std::string& root) {
+  const std::string folder = FullPath(JoinPath(root, Native(kStudyFolder)));
+  std::string error;
+  EXPECT_TRUE(MakeFolder(folder, error)) << error;
+  std::string groups = "participant,group,age\r\n";
+  const char* const groups_of[] = {"control,23", "patient,31", "control,27"};
+  for (std::size_t k = 0; k < std::size(kStudy); ++k) {
+    WriteFile(JoinPath(folder, ResultFileName(kStudy[k])),
+              ResultFile(kStudy[k]));
+    groups += Cp1250ToUtf8(kStudy[k].participant) + "," + groups_of[k] + "\r\n";
+  }
+  WriteFile(JoinPath(folder, "csoportok.csv"), groups);
+  return folder;
+}
+
+// Every file under the folder, at any depth, with its path.
+std::vector<std::pair<std::string, std::string>> FilesUnder(
+    const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files.emplace_back(entry.path().string(),
+                         testing::ReadBytes(entry.path().string()));
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Each text and each of its words, in UTF-8 and in code page 1250.
+std::vector<std::string> Needles(const std::vector<std::string>& cp1250) {
+  std::vector<std::string> needles;
+  for (const std::string& text : cp1250) {
+    std::vector<std::string> parts = {text};
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      if (end - start >= 3) parts.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    for (const std::string& part : parts) {
+      needles.push_back(part);
+      needles.push_back(Cp1250ToUtf8(part));
+    }
+  }
+  return needles;
+}
+
+void SetDateCreated() {
+#ifdef _WIN32
+  _putenv_s(kDateCreatedVariable, kDateCreated);
+#else
+  setenv(kDateCreatedVariable, kDateCreated, 1);
+#endif
+}
+
+std::string WithVersion(std::string text) {
+  const std::string mark = "@VERSION@";
+  const std::size_t at = text.find(mark);
+  if (at != std::string::npos) text.replace(at, mark.size(), KELORA_VERSION);
+  return text;
+}
+
+class Share : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDateCreated(); }
+};
+
+// The dataset of the Hungarian study with its groups table: the
+// description and the summary byte for byte, and the Psych-DS rules on
+// the files' names.
+TEST_F(Share, DatasetOfAStudyMatchesGolden) {
+  const std::string root = Scratch("study");
+  const std::string study = MakeStudy(root);
+  const InFolder in(root);
+  const RunOutcome run =
+      RunWith({"--share", "shared", "--key", "key.csv", "--groups",
+               JoinPath(study, "csoportok.csv"), study});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");  // the summary goes nowhere unless asked for
+  EXPECT_TRUE(SameBytes(testing::ReadBytes("shared/dataset_description.json"),
+                        WithVersion(Golden("share/dataset_description.json"))));
+  EXPECT_TRUE(
+      SameBytes(testing::ReadBytes(JoinPath("shared/data", kSharedSummary)),
+                Golden("share/summary_data.csv")));
+  // Codes by the examinations' dates: Tóth Lőrinc's was first.
+  EXPECT_TRUE(SameBytes(testing::ReadBytes("key.csv"),
+                        "name,code\r\n"
+                        "T\u00F3th L\u0151rinc,K001\r\n"
+                        "Nagy \u00C9va,E01\r\n"
+                        "K\u0151r\u00F6si Zs\u00F3fia,K002\r\n"
+                        "\u00C1rvai \u00D6d\u00F6n,K003\r\n"
+                        "Sz\u0171ts \u00C1gnes,E02\r\n"));
+  const std::regex data_file(
+      R"(([a-z]+-[a-zA-Z0-9]+)(_[a-z]+-[a-zA-Z0-9]+)*_data\.(csv|tsv))");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("shared/data")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(std::regex_match(name, data_file)) << name;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{kSharedPhases, kSharedSummary,
+                                             kSharedTrials}));
+}
+
+// No byte of the dataset, its file names included, holds a name of the
+// study or a part of a path read, in either encoding.
+TEST_F(Share, NoNameNorPathInAnyByte) {
+  const std::string root = Scratch("names");
+  const std::string study = MakeStudy(root);
+  const InFolder in(root);
+  const std::string groups = JoinPath(study, "csoportok.csv");
+  // The needles are there to be found: the summary shows the names.
+  const RunOutcome plain = RunWith({"--groups", groups, study});
+  for (const Examination& exam : kStudy) {
+    EXPECT_NE(plain.out.find(Cp1250ToUtf8(exam.participant)),
+              std::string::npos);
+    EXPECT_NE(plain.out.find(Cp1250ToUtf8(exam.experimenter)),
+              std::string::npos);
+  }
+  for (const char* dates : {"date", "month", "none"}) {
+    std::filesystem::remove_all("shared");
+    const RunOutcome run =
+        RunWith({"--share", "shared", "--key", "key.csv", "--share-dates",
+                 dates, "--groups", groups, JoinPath(study, "Kelora_*")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> texts = {kStudyFolder, "csoportok.csv",
+                                      PathText(root), PathText(study),
+                                      PathText(groups)};
+    texts.push_back(PathText(root).substr(NameStart(PathText(root))));
+    // Those of the folders above are the test's build folders, named like
+    // the program itself ("report"), and so are not looked for.
+    for (const Examination& exam : kStudy) {
+      texts.push_back(exam.participant);
+      texts.push_back(exam.experimenter);
+      texts.push_back(std::string("Kelora_") + exam.participant);
+      texts.push_back(PathText(JoinPath(study, ResultFileName(exam))));
+    }
+    const std::vector<std::string> needles = Needles(texts);
+    const auto files = FilesUnder("shared");
+    ASSERT_EQ(files.size(), 4u);
+    for (const auto& [path, bytes] : files) {
+      for (const std::string& needle : needles) {
+        EXPECT_EQ(bytes.find(needle), std::string::npos)
+            << path << " holds \"" << needle << "\" (" << dates << ")";
+        EXPECT_EQ(path.find(needle), std::string::npos) << path;
+      }
+    }
+  }
+}
+
+// Rows of a table as a sorted list, the identifying columns left out and
+// the participant given as its code.
+std::vector<std::vector<std::string>> Measures(
+    std::string_view text, const std::vector<std::string>& left_out,
+    const std::vector<std::pair<std::string, std::string>>& codes) {
+  std::vector<std::vector<std::string>> rows = ReadCsvRows(text, ',');
+  const std::vector<std::string> header = rows.front();
+  std::vector<std::vector<std::string>> kept;
+  for (const std::vector<std::string>& row : rows) {
+    std::vector<std::string> fields;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      if (std::find(left_out.begin(), left_out.end(), header[c]) !=
+          left_out.end()) {
+        continue;
+      }
+      std::string field = row[c];
+      if (header[c] == "participant" && &row != &rows.front()) {
+        for (const auto& [name, code] : codes) {
+          if (name == field) field = code;
+        }
+      }
+      fields.push_back(field);
+    }
+    kept.push_back(std::move(fields));
+  }
+  std::sort(kept.begin() + 1, kept.end());
+  return kept;
+}
+
+// The measures in the dataset are those of --summary, --trials and
+// --phases of the same run, row for row, but for the columns it replaces
+// or leaves out; the fixtures hold ended, cut and broken examinations.
+TEST_F(Share, MeasuresEqualThoseOfTheTables) {
+  const std::string root = Scratch("measures");
+  const InFolder in(root);
+  const RunOutcome run =
+      RunWith({"--summary", "summary.csv", "--trials", "trials.csv", "--phases",
+               "phases.csv", "--share", "shared", "--key", "key.csv",
+               "--share-dates", "month", KELORA_REPORT_FIXTURES});
+  ASSERT_EQ(run.status, 1) << run.err;  // as without --share: two left out
+  std::vector<std::pair<std::string, std::string>> codes;
+  for (const auto& row : ReadCsvRows(testing::ReadBytes("key.csv"), ',')) {
+    codes.emplace_back(row[0], row[1]);
+  }
+  ASSERT_EQ(codes.size(), 14u);  // the header, 8 participants, 5 experimenters
+  const std::vector<std::string> identity = {"file", "experimenter", "date",
+                                             "time"};
+  const std::pair<const char*, const char*> tables[] = {
+      {"summary.csv", kSharedSummary},
+      {"trials.csv", kSharedTrials},
+      {"phases.csv", kSharedPhases}};
+  for (const auto& [table, shared] : tables) {
+    const auto expected = Measures(testing::ReadBytes(table), identity, codes);
+    const auto got = Measures(
+        testing::ReadBytes(JoinPath("shared/data", shared)), identity, {});
+    EXPECT_EQ(got, expected) << table;
+    EXPECT_GT(got.size(), 10u) << table;
+  }
+  // The summary's dates as months, without their times.
+  const auto summary = ReadCsvRows(
+      testing::ReadBytes(JoinPath("shared/data", kSharedSummary)), ',');
+  EXPECT_EQ(std::count(summary[0].begin(), summary[0].end(), "time"), 0);
+  const std::size_t date = static_cast<std::size_t>(
+      std::find(summary[0].begin(), summary[0].end(), "date") -
+      summary[0].begin());
+  ASSERT_LT(date, summary[0].size());
+  for (std::size_t r = 1; r < summary.size(); ++r) {
+    EXPECT_TRUE(summary[r][date].empty() ||
+                std::regex_match(summary[r][date], std::regex("2024-0[56]")))
+        << summary[r][date];
+  }
+}
+
+// A second export months later, with a new participant whose examination
+// came before all others: every earlier code stays, the new name gets the
+// next one, and the dataset is written over.
+TEST_F(Share, CodesStayFromOneExportToTheNext) {
+  const std::string root = Scratch("again");
+  const std::string study = MakeStudy(root);
+  const InFolder in(root);
+  const std::vector<std::string> args = {"--share", "shared", "--key",
+                                         "key.csv", study};
+  ASSERT_EQ(RunWith(args).status, 0);
+  const std::string first_key = testing::ReadBytes("key.csv");
+  WriteFile(JoinPath(study, ResultFileName(kLater)), ResultFile(kLater));
+  const RunOutcome again = RunWith(args);
+  ASSERT_EQ(again.status, 0) << again.err;
+  const std::string key = testing::ReadBytes("key.csv");
+  EXPECT_EQ(key, first_key + "Bal\u00E1zs \u00C1d\u00E1m,K004\r\n");
+  const auto rows = ReadCsvRows(
+      testing::ReadBytes(JoinPath("shared/data", kSharedSummary)), ',');
+  ASSERT_EQ(rows.size(), 5u);
+  std::vector<std::string> order;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    order.push_back(rows[r][1] + " " + rows[r][2] + " " + rows[r][3]);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "K001 E01 2024-06-02", "K002 E01 2024-06-03",
+                       "K003 E02 2024-06-04", "K004 E02 2024-05-30"}));
+}
+
+struct Refusal {
+  const char* what;
+  std::vector<std::string> args;  // before the input, Kelora_P101
+  const char* key;                // the key file's text; null: none
+  bool foreign_file;              // a file in the dataset's folder
+  const char* message;  // the beginning of the one line on standard error
+};
+
+// --share shared --key key.csv and then more.
+std::vector<std::string> Usual(std::vector<std::string> more = {}) {
+  std::vector<std::string> args = {"--share", "shared", "--key", "key.csv"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Each refusal: exit status 2, one line, and nothing written: no dataset,
+// no key, no table.
+TEST_F(Share, RefusalsWriteNothing) {
+  const std::string two_codes = "name,code\r\nP101,K001\r\nP101,K002\r\n";
+  const std::string one_code = "name,code\r\nP101,K001\r\nP102,K001\r\n";
+  const std::vector<Refusal> refusals = {
+      {"a folder not empty", Usual(), nullptr, true,
+       "kelora-report: --share shared is not empty and no dataset written by "
+       "kelora-report"},
+      {"two codes for one name", Usual(), two_codes.c_str(), false,
+       "kelora-report: key.csv:3: the name \"P101\" has two codes, K001 and "
+       "K002"},
+      {"one code for two names", Usual(), one_code.c_str(), false,
+       "kelora-report: key.csv:3: the code K001 stands for two names, "
+       "\"P101\" and \"P102\""},
+      {"no header", Usual(), "P101,K001\r\n", false,
+       "kelora-report: key.csv:1: the first line must be the header "
+       "name,code"},
+      {"a row without its code", Usual(), "name,code\r\nP101\r\n", false,
+       "kelora-report: key.csv:2: a row holds one name and its code"},
+      {"the key inside the folder",
+       {"--share", "shared", "--key", "shared/key.csv"},
+       nullptr,
+       false,
+       "kelora-report: --key shared/key.csv lies inside --share shared"},
+      {"the key inside a folder not there yet",
+       {"--share", "new", "--key", "new/sub/key.csv"},
+       nullptr,
+       false,
+       "kelora-report: --key new/sub/key.csv lies inside --share new"},
+      {"a table inside the folder", Usual({"--summary", "shared/summary.csv"}),
+       nullptr, false,
+       "kelora-report: --summary shared/summary.csv lies inside --share "
+       "shared"},
+      {"the key over an input",
+       {"--share", "shared", "--key", "Kelora_P101"},
+       nullptr,
+       false,
+       "kelora-report: --key Kelora_P101 is an input"},
+      {"no key",
+       {"--share", "shared", "--key="},
+       nullptr,
+       false,
+       "kelora-report: --key needs a value"},
+      {"a key without --share",
+       {"--key", "key.csv"},
+       nullptr,
+       false,
+       "kelora-report: --share and --key go together"},
+      {"dates of no kind", Usual({"--share-dates", "year"}), nullptr, false,
+       "kelora-report: --share-dates takes date, month or none, not 'year'"},
+      {"a name without --share",
+       {"--share-name", "x"},
+       nullptr,
+       false,
+       "kelora-report: --share-name, --share-description and --share-dates "
+       "need --share DIR"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
+    const std::string root = Scratch("refusal");
+    const InFolder in(root);
+    WriteFile("Kelora_P101", Fixture("Kelora_P101"));
+    std::string error;
+    ASSERT_TRUE(MakeFolder("shared", error)) << error;
+    if (refusal.foreign_file) WriteFile("shared/notes.txt", "x");
+    if (refusal.key) WriteFile("key.csv", refusal.key);
+    std::vector<std::string> args = refusal.args;
+    args.push_back("Kelora_P101");
+    const auto before = FilesUnder(".");
+    const RunOutcome run = RunWith(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with(refusal.message)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FilesUnder("."), before);
+    EXPECT_FALSE(std::filesystem::exists("new"));
+  }
+}
+
+// A folder the program wrote before is written over; one holding a file
+// of its own beside the dataset (a README) keeps it.
+TEST_F(Share, WritesOverItsOwnDataset) {
+  const std::string root = Scratch("own");
+  const InFolder in(root);
+  WriteFile("Kelora_P101", Fixture("Kelora_P101"));
+  const std::vector<std::string> args = {"--share", "shared", "--key",
+                                         "key.csv", "Kelora_P101"};
+  ASSERT_EQ(RunWith(args).status, 0);
+  WriteFile("shared/README.md", "about the study\n");
+  const RunOutcome again = RunWith(args);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(testing::ReadBytes("shared/README.md"), "about the study\n");
+  EXPECT_EQ(FilesUnder("shared").size(), 5u);
+}
+
+TEST(NameKey, ReadsWhatALabMayWrite) {
+  std::string error;
+  // A spreadsheet's ; and byte-order mark, a quoted name, an empty line,
+  // a row given twice, and a code chosen by hand.
+  std::optional<NameKey> key = NameKey::Read(
+      "\xEF\xBB\xBFname;code\r\n\"Kiss; Anna\";K002\r\n\r\nLab1;E01\r\n"
+      "Lab1;E01\r\nPilot;K007x\r\n",
+      error);
+  ASSERT_TRUE(key) << error;
+  EXPECT_EQ(key->CodeFor("Kiss; Anna", NameRole::Participant), "K002");
+  EXPECT_FALSE(key->added());
+  EXPECT_EQ(key->CodeFor("Lab1", NameRole::Experimenter), "E01");
+  EXPECT_EQ(key->CodeFor("Pilot", NameRole::Participant), "K007x");
+  EXPECT_EQ(key->CodeFor("New", NameRole::Participant), "K003");
+  EXPECT_EQ(key->CodeFor("Lab2", NameRole::Experimenter), "E02");
+  EXPECT_EQ(key->CodeFor("", NameRole::Participant), "");
+  EXPECT_TRUE(key->added());
+  EXPECT_EQ(key->Text(),
+            "name,code\r\nKiss; Anna,K002\r\nLab1,E01\r\nPilot,K007x\r\n"
+            "New,K003\r\nLab2,E02\r\n");
+  // The text written reads back as the same key.
+  std::optional<NameKey> again = NameKey::Read(key->Text(), error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->Text(), key->Text());
+  EXPECT_FALSE(NameKey::Read("name,code\r\n\"open,K1\r\n", error));
+  EXPECT_EQ(error, "2: a quoted field is not closed before the end");
+}
+
+TEST(NameKey, CountsPastTheDigitsItBeganWith) {
+  std::string error;
+  std::optional<NameKey> key =
+      NameKey::Read("name,code\r\nA,K999\r\nB,E99\r\n", error);
+  ASSERT_TRUE(key) << error;
+  EXPECT_EQ(key->CodeFor("C", NameRole::Participant), "K1000");
+  EXPECT_EQ(key->CodeFor("D", NameRole::Experimenter), "E100");
+  EXPECT_TRUE(CodeBefore("K999", "K1000"));
+  EXPECT_TRUE(CodeBefore("K002", "K010"));
+  EXPECT_FALSE(CodeBefore("K010", "K002"));
+}
+
+}  // namespace
+}  // namespace kelora::report
