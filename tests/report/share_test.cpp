@@ -174,7 +174,7 @@ TEST_F(Share, DatasetOfAStudyMatchesGolden) {
                 Golden("share/summary_data.csv")));
   // Codes by the examinations' dates: Tóth Lőrinc's was first.
   EXPECT_TRUE(SameBytes(testing::ReadBytes("key.csv"),
-                        "name,code\r\n"
+                        "\xEF\xBB\xBFname,code\r\n"
                         "T\u00F3th L\u0151rinc,K001\r\n"
                         "Nagy \u00C9va,E01\r\n"
                         "K\u0151r\u00F6si Zs\u00F3fia,K002\r\n"
@@ -373,6 +373,12 @@ TEST_F(Share, RefusalsWriteNothing) {
       {"no header", Usual(), "P101,K001\r\n", false,
        "kelora-report: key.csv:1: the first line must be the header "
        "name,code"},
+      {"a key in code page 1250", Usual(),
+       "name,code\r\nKov\xE1"
+       "cs,K001\r\n",
+       false,
+       "kelora-report: key.csv:1: the key is no UTF-8 text; save it as CSV "
+       "UTF-8"},
       {"a row without its code", Usual(), "name,code\r\nP101\r\n", false,
        "kelora-report: key.csv:2: a row holds one name and its code"},
       {"the key inside the folder",
@@ -468,9 +474,10 @@ TEST(NameKey, ReadsWhatALabMayWrite) {
   EXPECT_EQ(key->CodeFor("Lab2", NameRole::Experimenter), "E02");
   EXPECT_EQ(key->CodeFor("", NameRole::Participant), "");
   EXPECT_TRUE(key->added());
-  EXPECT_EQ(key->Text(),
-            "name,code\r\nKiss; Anna,K002\r\nLab1,E01\r\nPilot,K007x\r\n"
-            "New,K003\r\nLab2,E02\r\n");
+  EXPECT_EQ(
+      key->Text(),
+      "\xEF\xBB\xBFname,code\r\nKiss; Anna,K002\r\nLab1,E01\r\nPilot,K007x\r\n"
+      "New,K003\r\nLab2,E02\r\n");
   // The text written reads back as the same key.
   std::optional<NameKey> again = NameKey::Read(key->Text(), error);
   ASSERT_TRUE(again) << error;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "code_page_1250_utf8.h"
 #include "csv.h"
 
 namespace kelora::report {
@@ -39,6 +40,12 @@ std::optional<NameKey> NameKey::Read(std::string_view text,
   NameKey key;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(3);
   if (text.empty()) return key;
+  if (!IsUtf8(text)) {
+    // As a spreadsheet saves it in the system's code page: its names
+    // would not be found, and would get second codes.
+    error = "1: the key is no UTF-8 text; save it as CSV UTF-8";
+    return std::nullopt;
+  }
   CsvRecords records;
   for (const char separator : {',', ';', '\t'}) {
     records = ReadCsvRecords(text, separator);
@@ -113,7 +120,9 @@ std::string NameKey::CodeFor(const std::string& name, NameRole role) {
 }
 
 std::string NameKey::Text() const {
-  CsvWriter csv(CsvFormat{});
+  // The byte-order mark tells a spreadsheet, where the lab looks a code up,
+  // that the names are UTF-8.
+  CsvWriter csv(CsvFormat{.byte_order_mark = true});
   csv.Text("name");
   csv.Text("code");
   csv.EndRow();

@@ -19,8 +19,8 @@ class NameKey {
  public:
   // Reads a key file's text: the header "name,code" (or with ; or tab),
   // then one row per name, UTF-8, a byte-order mark allowed; an empty text
-  // is an empty key. Empty, with error "LINE: reason", when a row lacks its
-  // name or code, a name has two codes or a code two names.
+  // is an empty key. Empty, with error "LINE: reason", when it is no UTF-8,
+  // a row lacks its name or code, a name has two codes or a code two names.
   static std::optional<NameKey> Read(std::string_view text, std::string& error);
 
   // The code of the name, which gets the next free one of its role when it
@@ -28,8 +28,8 @@ class NameKey {
   // experimenter. An empty name stands for nobody and stays empty.
   std::string CodeFor(const std::string& name, NameRole role);
 
-  // The key as a CSV text: the header, then the names in the order in
-  // which they got their codes, CR LF line ends.
+  // The key as a CSV text: a UTF-8 byte-order mark, the header, then the
+  // names in the order in which they got their codes, CR LF line ends.
   std::string Text() const;
 
   bool added() const { return added_; }
