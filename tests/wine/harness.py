@@ -89,6 +89,37 @@ def _wineserver():
     raise HarnessError("wineserver is not installed: run scripts/install-deps")
 
 
+class _KeyboardState(ctypes.Structure):
+    """XKeyboardState of Xlib."""
+    _fields_ = [("key_click_percent", ctypes.c_int), ("bell_percent", ctypes.c_int),
+                ("bell_pitch", ctypes.c_uint), ("bell_duration", ctypes.c_uint),
+                ("led_mask", ctypes.c_ulong), ("global_auto_repeat", ctypes.c_int),
+                ("auto_repeats", ctypes.c_char * 32)]
+
+
+def _auto_repeat_on(display):
+    """Turns the X server's key auto-repeat on (as `xset r on` does) and checks it."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XAutoRepeatOn.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XGetKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.POINTER(_KeyboardState)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise HarnessError(f"cannot open the X display {display}")
+    try:
+        x11.XAutoRepeatOn(dpy)
+        x11.XSync(dpy, 0)
+        state = _KeyboardState()
+        x11.XGetKeyboardControl(dpy, ctypes.byref(state))
+    finally:
+        x11.XCloseDisplay(dpy)
+    if not state.global_auto_repeat:
+        raise HarnessError(f"the X server of {display} does not repeat held keys")
+
+
 def wait_until(what, predicate, timeout, interval=0.1, on_timeout=None):
     """Polls predicate() until it returns a true value, which is returned.
 
@@ -596,6 +627,19 @@ class WineDesktop:
     def key(self, *keys, delay_ms=60):
         """Presses keys by keysym name ("Tab", "shift+Tab", "space", "ctrl+c")."""
         self._x("key", "--clearmodifiers", "--delay", str(delay_ms), *keys)
+
+    def hold(self, key, seconds, meanwhile=None):
+        """Holds a key down, as a finger does: the X server repeats it all
+        the while (its auto-repeat is turned on first). meanwhile(), if
+        given, runs with the key down; the key is let go `seconds` later."""
+        _auto_repeat_on(self.display)
+        self._x("keydown", "--clearmodifiers", key)
+        try:
+            if meanwhile:
+                meanwhile()
+            time.sleep(seconds)
+        finally:
+            self._x("keyup", key)
 
     def type(self, text, delay_ms=60):
         """Types text as key presses, accented capitals included.

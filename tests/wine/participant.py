@@ -329,6 +329,9 @@ class Participant:
         # at_screen(what, window), when set, runs once an instruction screen
         # is on display, before the participant dismisses it.
         self.at_screen = None
+        # {what: press(window)}: the keys that dismiss that screen, pressed
+        # by press() instead of the one Left key.
+        self.keys_at = {}
 
     # waiting on the program
 
@@ -422,7 +425,10 @@ class Participant:
         if self.at_screen:
             self.at_screen(what, window)
             self.desktop.focus(window)
-        self.desktop.key(key)
+        if what in self.keys_at:
+            self.keys_at[what](window)
+        else:
+            self.desktop.key(key)
         self.desktop.wait_gone(what, window)
         return shot
 
@@ -482,7 +488,7 @@ class Participant:
         key = self.key_for(target, correct)
         trial = Trial(self.protocol.phase, number, stimulus, target, key)
         lines = self.exam_bytes().count(b"\r\n")
-        trial.pressed_after = time.monotonic() - self.opened_at  # seconds since the opening
+        trial.pressed_at = time.monotonic()
         self.desktop.key(key, *also)
         what = f"the answer {key!r} to trial {number} of phase {trial.phase} in the file"
 
@@ -582,14 +588,17 @@ class ExaminationCase(harness.DesktopTestCase):
 
     options = OPTIONS
 
-    def examine(self, workdir, participant, experimenter, shoot=None, wrapper=()):
+    def examine(self, workdir, participant, experimenter, shoot=None, wrapper=(),
+                keys_at=None):
         """Starts kelora.exe in workdir, signs in and dismisses the welcome screen.
 
         wrapper: a command to run the program under (see harness.start_program).
+        keys_at: the participant's keys_at, from the welcome screen on.
         """
         program = self.desktop.start_program(OPTIONS.exe, workdir, wrapper=wrapper)
         self.addCleanup(self.desktop.end_program, program)
         person = Participant(self.desktop, program, workdir, participant, experimenter, shoot)
+        person.keys_at = dict(keys_at or {})
         person.sign_in()
         person.welcome()
         return person
