@@ -256,8 +256,18 @@ class Program:
         The process that tools/wine-run starts becomes the Windows program
         (it only execs), so the limit reaches the program and nothing else
         of the Wine session.
+
+        The hard limit stays as it was, so that lift_file_size_limit() can
+        undo this.
         """
-        resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE, (max_bytes, max_bytes))
+        _, hard = resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE)
+        resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE, (max_bytes, hard))
+
+    def lift_file_size_limit(self):
+        """Undoes limit_file_size(): the program's files can grow again, as on a
+        disk that has been freed."""
+        _, hard = resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE)
+        resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE, (hard, hard))
 
     def running(self):
         return self.process.poll() is None

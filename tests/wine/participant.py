@@ -589,13 +589,14 @@ class ExaminationCase(harness.DesktopTestCase):
     options = OPTIONS
 
     def examine(self, workdir, participant, experimenter, shoot=None, wrapper=(),
-                keys_at=None):
+                ignore_sigxfsz=False, keys_at=None):
         """Starts kelora.exe in workdir, signs in and dismisses the welcome screen.
 
-        wrapper: a command to run the program under (see harness.start_program).
+        wrapper, ignore_sigxfsz: as for harness.start_program.
         keys_at: the participant's keys_at, from the welcome screen on.
         """
-        program = self.desktop.start_program(OPTIONS.exe, workdir, wrapper=wrapper)
+        program = self.desktop.start_program(OPTIONS.exe, workdir, wrapper=wrapper,
+                                             ignore_sigxfsz=ignore_sigxfsz)
         self.addCleanup(self.desktop.end_program, program)
         person = Participant(self.desktop, program, workdir, participant, experimenter, shoot)
         person.keys_at = dict(keys_at or {})

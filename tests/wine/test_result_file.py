@@ -8,6 +8,12 @@ nothing of it reaches the file, and the first examination goes on writing.
 Each answer's record is followed at once by a flush of the file to the disk
 (FlushFileBuffers, which Wine carries out as fsync): the program runs under
 strace, which lists the writes and flushes of the result file in order.
+A write that fails once, half-way (the disk full for a moment: a limit on
+the size of the files the program may write, lifted 2.5 s later): the file
+is at every moment a byte-exact prefix of the examination's record; what the
+failed write left out is written first at the next write, and the file ends
+whole, without the incomplete-result warning.
+
 After every case kelora-report.exe reads the file whole.
 
 Run: python3 tests/wine/test_result_file.py --exe build/windows/shell/kelora.exe
@@ -20,6 +26,8 @@ import os
 import re
 import shutil
 import sys
+import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
@@ -135,6 +143,128 @@ class FlushTest(ResultFileCase):
             self.assertIn(calls[k + 1][0], ("fsync", "fdatasync"),
                           f"the record {calls[k][1]} must be flushed next, not {calls[k + 1]}")
             self.assertEqual(calls[k + 1][2], 0, f"the flush after {calls[k][1]} failed")
+
+
+
+class FileWatch:
+    """Reads a file over and over, in a thread, and keeps each new content in order."""
+
+    def __init__(self, path, interval=0.005):
+        self.path, self.interval = path, interval
+        self.seen = []
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def _run(self):
+        while not self._stop.is_set():
+            try:
+                with open(self.path, "rb") as f:
+                    data = f.read()
+            except FileNotFoundError:
+                data = None
+            if data is not None and (not self.seen or self.seen[-1] != data):
+                self.seen.append(data)
+            self._stop.wait(self.interval)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+
+
+# The answer to trial 3 can write this much of its record (13 bytes) before
+# the disk is full; it stays full this long after the answer.
+TORN_BYTES = 5
+FULL_S = 2.5
+
+
+class WriteFailsOnceTest(ResultFileCase):
+    """A write that fails half-way is made good at the next write: the file stays whole."""
+
+    def test_write_fails_once(self):
+        workdir = self.desktop.workdir("write-fails-once", aa_cfg=b"Lab2")
+        exam = self.examine(workdir, "P043", None, ignore_sigxfsz=True)
+        watch = FileWatch(exam.result_path)
+        self.addCleanup(watch.stop)
+        self.assertEqual(exam.run({1: "cc"}, stop=pt.stop_after(2)), "stopped")
+
+        # Phase 1 plays stimulus 1 (a Right one) in every trial, so trial 4 is
+        # known although its opening cannot reach the disk.
+        number, stimulus, target = exam.wait_opening()
+        self.assertEqual((number, stimulus, target, exam.protocol.phase), (3, 1, "r", 1))
+        limit = len(exam.read()) + TORN_BYTES
+        exam.program.limit_file_size(limit)
+        self.answer_unseen(exam, 3, correct=True)
+        answered = time.monotonic()
+        harness.wait_until(f"the first {TORN_BYTES} bytes of trial 3's record",
+                           lambda: len(exam.read()) == limit, harness.WINDOW_TIMEOUT)
+        time.sleep(max(0.0, answered + FULL_S - time.monotonic()))
+        exam.program.lift_file_size_limit()
+
+        exam.wait_screen("the question of trial 4", lambda shot: pt.QUESTION_COLOUR in
+                         pt.colours_in(shot, exam.layout.question()))
+        lines = exam.read().count(b"\r\n")
+        self.answer_unseen(exam, 4, correct=False)
+
+        def answered():
+            data = exam.read()
+            return data if data.count(b"\r\n") > lines and data.endswith(b"\r\n") else None
+
+        self.assert_answers_are(exam, harness.wait_until(
+            "the answer to trial 4 in the file", answered, harness.WINDOW_TIMEOUT))
+
+        # The examination goes on as usual and ends with Esc, with no warning.
+        self.assertEqual(exam.run({}, stop=pt.stop_after(2)), "stopped")
+        opening = exam.wait_opening()
+        self.desktop.key("Escape")
+
+        def ended():
+            if not exam.program.running():
+                return ["exited"]
+            return [w for w in self.desktop.windows(cls=refusals.KELORA_CLASS)
+                    if w.name == refusals.INCOMPLETE_CAPTION]
+
+        warning = harness.wait_until("the program to exit after Esc", ended,
+                                     harness.WINDOW_TIMEOUT)[0]
+        if warning != "exited":
+            warning = self.desktop.screenshot("write-fails-once-warning").path
+            self.desktop.focus(ended()[0])
+            self.desktop.key("Return")
+        code = exam.program.wait("the program to exit after Esc")
+        self.end(exam)
+        watch.stop()
+        data = exam.read()
+
+        expected = self.assert_answers_are(exam, data, open_trial_at_end=opening)
+        for seen in watch.seen:
+            self.assertTrue(expected.startswith(seen),
+                            f"while the examination ran the file held {seen[-40:]!r} at its "
+                            f"end, which is no beginning of its record")
+        self.assertEqual(warning, "exited", f"a {refusals.INCOMPLETE_CAPTION!r} warning "
+                                            f"although every byte was written; screen: {warning}")
+        self.assertEqual(code, 1, f"exit code after Esc; log: {exam.program.log_path}")
+        self.assert_readable(exam.result_path, len(exam.trials))
+
+    def answer_unseen(self, exam, number, correct):
+        """Answers trial `number` of phase 1 without waiting for its record."""
+        trial = pt.Trial(exam.protocol.phase, number, 1, "r", exam.key_for("r", correct))
+        self.desktop.key(trial.key)
+        exam.trials.append(trial)
+        exam.protocol.answer(trial.correct)
+
+    def assert_answers_are(self, exam, data, open_trial_at_end=None):
+        """The file holds every answer given, each on its whole line, and
+        nothing else: the bytes that the answers imply. Returns them."""
+        rts = pt.parse_records(data)
+        self.assertEqual(len(rts), len(exam.trials),
+                         f"whole trial lines in the file, one per answer: {data[-80:]!r}")
+        for trial, rt in zip(exam.trials, rts):
+            trial.rt = rt
+        expected, problems = pt.Expected(b"P043", b"Lab2").build(
+            data, exam.trials, open_trial_at_end=open_trial_at_end)
+        self.assertEqual(problems, [])
+        self.assertEqual(data, expected, f"result file {exam.result_path}")
+        return expected
 
 
 if __name__ == "__main__":
