@@ -81,7 +81,10 @@ CsvRecords ReadCsvRecords(std::string_view text, char separator) {
       } else if (c == '"') {
         in_quotes = false;
       } else {
-        if (c == '\n') ++line;
+        if (c == '\n' ||
+            (c == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'))) {
+          ++line;
+        }
         field += c;
       }
       continue;
@@ -92,8 +95,8 @@ CsvRecords ReadCsvRecords(std::string_view text, char separator) {
     } else if (c == separator) {
       end_field();
     } else if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
-      continue;  // the LF ends the record
-    } else if (c == '\n') {
+      continue;                           // the LF ends the record
+    } else if (c == '\n' || c == '\r') {  // a lone CR too, as old Macs wrote
       end_record();
       ++line;
     } else {

@@ -50,8 +50,8 @@ struct CsvRecords {
 };
 
 // Splits a CSV text into its rows. A byte-order mark first is passed over;
-// a line end is CR LF or LF. A field that begins with a quote may hold
-// separators, line ends and doubled quotes; a quote inside an unquoted
+// a line end is CR LF, LF or a lone CR. A field that begins with a quote may
+// hold separators, line ends and doubled quotes; a quote inside an unquoted
 // field is taken as it is. A quoted field left open at the end is an error.
 CsvRecords ReadCsvRecords(std::string_view text, char separator);
 
