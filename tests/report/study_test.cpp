@@ -88,6 +88,97 @@ TEST(GroupTable, ReadsSeparatorsQuotesAndByteOrderMark) {
   EXPECT_EQ(quoted.rows[1].fields, std::vector<std::string>{""});
 }
 
+// The same table of two participants as spreadsheets and editors save
+// it: P001 in group "idős" (UTF-8 "id\xC5\x91s", code page 1250
+// "id\xF5s") and P002 in "fiatal", on the lines given.
+TEST(GroupTable, AsSpreadsheetsSaveIt) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t p001_line, p002_line;
+    bool code_page_1250;
+  };
+  const Case cases[] = {
+      {"Hungarian Excel's plain CSV: code page 1250 and ;",
+       "participant;csoport\r\nP001;id\xF5s\r\nP002;fiatal\r\n", 2, 3, true},
+      {"code page 1250, its empty rows at the end",
+       "participant;csoport\r\nP001;id\xF5s\r\nP002;fiatal\r\n;\r\n;\r\n", 2, 3,
+       true},
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBFparticipant,csoport\r\nP001,id\xC5\x91s\r\nP002,fiatal"
+       "\r\n",
+       2, 3, false},
+      {"CR only", "participant,csoport\rP001,id\xC5\x91s\rP002,fiatal\r", 2, 3,
+       false},
+      {"LF only", "participant,csoport\nP001,id\xC5\x91s\nP002,fiatal\n", 2, 3,
+       false},
+      {"CR LF, no line end at the end",
+       "participant,csoport\r\nP001,id\xC5\x91s\r\nP002,fiatal", 2, 3, false},
+      {"empty rows at the end",
+       "participant,csoport\r\nP001,id\xC5\x91s\r\nP002,fiatal\r\n\r\n,\r\n,"
+       "\r\n",
+       2, 3, false},
+      {"empty rows in the middle and before the header",
+       "\r\nparticipant,csoport\r\nP001,id\xC5\x91s\r\n\r\n,\r\nP002,fiatal"
+       "\r\n",
+       3, 6, false},
+      {"a row of separators only, more than the header has",
+       "participant;csoport\nP001;id\xC5\x91s\n;;;;\nP002;fiatal\n", 2, 4,
+       false},
+      {"code page 1250, CR only, a row of separators in the middle",
+       "participant;csoport\rP001;id\xF5s\r;\rP002;fiatal\r", 2, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GroupTableRead read = ReadGroupTable(c.text, ',');
+    ASSERT_TRUE(read.table.has_value()) << read.error;
+    EXPECT_EQ(read.code_page_1250, c.code_page_1250);
+    const GroupTable& table = *read.table;
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.columns.at(0), "csoport");
+    EXPECT_EQ(table.rows[0].participant, "P001");
+    EXPECT_EQ(table.rows[0].fields.at(0), "id\xC5\x91s");
+    EXPECT_EQ(table.rows[0].line, c.p001_line);
+    EXPECT_EQ(table.rows[1].participant, "P002");
+    EXPECT_EQ(table.rows[1].fields.at(0), "fiatal");
+    EXPECT_EQ(table.rows[1].line, c.p002_line);
+  }
+  // The separator is looked for in the header's line also when a lone CR
+  // ends it: a , further down does not make , the separator.
+  EXPECT_EQ(Groups("participant;note\rP1;a, b\r").rows.at(0).fields,
+            std::vector<std::string>{"a, b"});
+}
+
+// A table that Excel saved in code page 1250 joins the names with accents
+// and leaves the tables UTF-8, with one warning about the table.
+TEST(GroupTable, CodePage1250SavedTableJoinsAndTablesStayUtf8) {
+  const std::string work = Scratch("groups-1250");
+  const std::string table = JoinPath(work, "groups.csv");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(table,
+                             "participant;csoport\r\n"
+                             "Kov\xE1"
+                             "cs \xD6"
+                             "d\xF6n;id\xF5s\r\n"
+                             ";\r\n",
+                             error))
+      << error;
+  const std::string group_summary = JoinPath(work, "group_summary.csv");
+  const RunOutcome run = RunWith(
+      {"--groups", table, "--group-summary", group_summary, "--group-by",
+       "csoport", JoinPath(KELORA_REPORT_FIXTURES, "Kelora_Kovacs")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            table + ": warning: not UTF-8; read as Windows code page 1250\n");
+  EXPECT_TRUE(IsUtf8(run.out));
+  EXPECT_NE(run.out.find(",812.0,812.0,id\xC5\x91s\r\n"), std::string::npos)
+      << run.out;
+  const std::string summary = ReadWholeFile(group_summary, error).value_or("");
+  EXPECT_TRUE(IsUtf8(summary));
+  EXPECT_NE(summary.find("\r\ncsoport,id\xC5\x91s,nat,0,"), std::string::npos)
+      << summary;
+}
+
 TEST(GroupTable, RefusesWhatCannotBeJoined) {
   const std::pair<const char*, const char*> cases[] = {
       {"name,group\r\nP1,A\r\n", "1: the header's first column"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "code_page_1250_utf8.h"
 #include "csv.h"
 
 namespace kelora::report {
@@ -11,8 +12,11 @@ namespace {
 
 using Record = std::vector<std::string>;
 
-char SniffSeparator(std::string_view header, char output_separator) {
-  const std::string_view first_line = header.substr(0, header.find('\n'));
+// The header is the first line that holds anything.
+char SniffSeparator(std::string_view text, char output_separator) {
+  text.remove_prefix(std::min(text.find_first_not_of("\r\n"), text.size()));
+  const std::string_view first_line =
+      text.substr(0, text.find_first_of("\r\n"));
   if (first_line.find(output_separator) != std::string_view::npos) {
     return output_separator;
   }
@@ -29,8 +33,11 @@ char SniffSeparator(std::string_view header, char output_separator) {
   return best;
 }
 
+// An empty line, or one of separators only, as spreadsheets leave after the
+// last row.
 bool IsBlank(const Record& record) {
-  return record.size() == 1 && record[0].empty();
+  return std::all_of(record.begin(), record.end(),
+                     [](const std::string& field) { return field.empty(); });
 }
 
 }  // namespace
@@ -50,21 +57,34 @@ std::optional<std::size_t> GroupTable::ColumnIndex(
   return std::nullopt;
 }
 
-GroupTableRead ReadGroupTable(std::string_view text, char output_separator) {
+GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator) {
   GroupTableRead result;
+  // Excel's plain "CSV" is in the ANSI code page, Windows-1250 in Hungary.
+  std::string converted;
+  std::string_view text = bytes;
+  if (!IsUtf8(bytes)) {
+    converted = Cp1250ToUtf8(bytes);
+    text = converted;
+    result.code_page_1250 = true;
+  }
   CsvRecords split =
       ReadCsvRecords(text, SniffSeparator(text, output_separator));
   if (!split.error.empty()) {
     result.error = split.error;
     return result;
   }
-  if (split.rows.empty() || split.rows[0][0] != "participant") {
-    result.error = "1: the header's first column must be \"participant\"";
+  std::size_t header = 0;
+  while (header < split.rows.size() && IsBlank(split.rows[header])) ++header;
+  if (header == split.rows.size() || split.rows[header][0] != "participant") {
+    result.error =
+        std::to_string(header < split.lines.size() ? split.lines[header] : 1) +
+        ": the header's first column must be \"participant\"";
     return result;
   }
   GroupTable table;
-  table.columns.assign(split.rows[0].begin() + 1, split.rows[0].end());
-  for (std::size_t r = 1; r < split.rows.size(); ++r) {
+  table.columns.assign(split.rows[header].begin() + 1,
+                       split.rows[header].end());
+  for (std::size_t r = header + 1; r < split.rows.size(); ++r) {
     Record& record = split.rows[r];
     const std::size_t line = split.lines[r];
     if (IsBlank(record)) continue;

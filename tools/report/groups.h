@@ -29,14 +29,17 @@ struct GroupTable {
 struct GroupTableRead {
   std::optional<GroupTable> table;  // set when it reads
   std::string error;                // "LINE: reason" otherwise
+  bool code_page_1250 = false;      // it was no UTF-8, so read as that
 };
 
-// Reads a CSV text (UTF-8, a byte-order mark allowed, CR LF or LF, quoted
-// fields as RFC 4180). Its separator is the output's when the header holds
-// it, else the one of , ; tab | that the header holds most. The header's
-// first column must be "participant"; a row may not have more fields than
-// the header (fewer are filled with empty ones), and no participant may
-// have two rows.
-GroupTableRead ReadGroupTable(std::string_view text, char output_separator);
+// Reads a CSV text (UTF-8, a byte-order mark allowed; a text that is no
+// UTF-8 is read as Windows code page 1250, as Excel saves plain CSV in
+// Hungary; CR LF, LF or a lone CR ends a line; quoted fields as RFC 4180).
+// Its separator is the output's when the header holds it, else the one of
+// , ; tab | that the header holds most. A row whose fields are all empty is
+// passed over, wherever it is. The header's first column must be
+// "participant"; a row may not have more fields than the header (fewer are
+// filled with empty ones), and no participant may have two rows.
+GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator);
 
 }  // namespace kelora::report

@@ -212,9 +212,10 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
 }
 
 // Reads the groups table and checks it against the options and the
-// tables' own columns; a fault is named and the run stops.
+// tables' own columns; a fault is named and the run stops. A table that
+// is no UTF-8 gives a warning.
 std::optional<GroupTable> LoadGroups(const ReportOptions& options,
-                                     std::ostream& err) {
+                                     std::ostream& err, std::string& warning) {
   const std::string& path = *options.groups;
   std::string error;
   const std::optional<std::string> bytes = ReadWholeFile(path, error);
@@ -244,6 +245,9 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
     err << path << ": no column \"" << *options.group_by << "\" to group by\n";
     return std::nullopt;
   }
+  if (read.code_page_1250) {
+    warning = path + ": warning: not UTF-8; read as Windows code page 1250";
+  }
   return std::move(read.table);
 }
 
@@ -272,8 +276,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     return 2;
   }
   std::optional<GroupTable> groups;
+  std::string groups_warning;
   if (options.groups) {
-    groups = LoadGroups(options, err);
+    groups = LoadGroups(options, err, groups_warning);
     if (!groups) return 2;
   }
   std::optional<NameKey> key;
@@ -291,6 +296,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     err << line << "\n";
     notes.push_back(PathText(line));
   };
+  if (!groups_warning.empty()) say(groups_warning);
   bool left_out = false;
   for (const std::string& error : inputs.errors) {
     say(error);
