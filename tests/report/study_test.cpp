@@ -352,20 +352,103 @@ TEST(GroupSummary, FirstCompletedExaminationAndEmptyGroups) {
   EXPECT_EQ(table.find(";;nat;"), std::string::npos);
 }
 
+// The statistics as the table writes them; "" for none.
+std::vector<std::string> Written(const Statistics& stats, int decimals) {
+  std::vector<std::string> texts;
+  for (const std::optional<Fraction>& statistic :
+       {stats.mean, stats.sd, stats.median, stats.q1, stats.q3, stats.min,
+        stats.max}) {
+    texts.push_back(statistic ? FormatFixed(*statistic, decimals, '.') : "");
+  }
+  return texts;
+}
+
+std::vector<Fraction> Wholes(std::initializer_list<std::int64_t> values) {
+  std::vector<Fraction> fractions;
+  for (const std::int64_t v : values) fractions.push_back({v, 1});
+  return fractions;
+}
+
 TEST(GroupSummary, DescribeLikeRAndPandas) {
-  // quantile(c(1, 2, 4, 10), c(.25, .5, .75)) in R: 1.75 3.00 5.50
-  const Statistics four = Describe({10, 1, 4, 2});
+  // quantile(c(1, 2, 4, 10), c(.25, .5, .75)) in R: 1.75 3.00 5.50; sd
+  // sqrt(48.75 / 3) = 4.0311.
+  const Statistics four = Describe(Wholes({10, 1, 4, 2}), 2);
   EXPECT_EQ(four.n, 4u);
-  EXPECT_DOUBLE_EQ(*four.mean, 4.25);
-  EXPECT_DOUBLE_EQ(*four.sd, std::sqrt(48.75 / 3));
-  EXPECT_DOUBLE_EQ(*four.q1, 1.75);
-  EXPECT_DOUBLE_EQ(*four.median, 3.0);
-  EXPECT_DOUBLE_EQ(*four.q3, 5.5);
-  const Statistics one = Describe({7});
-  EXPECT_FALSE(one.sd.has_value());
-  EXPECT_DOUBLE_EQ(*one.q1, 7.0);
-  EXPECT_DOUBLE_EQ(*one.q3, 7.0);
-  EXPECT_FALSE(Describe({}).mean.has_value());
+  EXPECT_EQ(Written(four, 2),
+            (std::vector<std::string>{"4.25", "4.03", "3.00", "1.75", "5.50",
+                                      "1.00", "10.00"}));
+  const Statistics one = Describe(Wholes({7}), 2);
+  EXPECT_EQ(Written(one, 2),
+            (std::vector<std::string>{"7.00", "", "7.00", "7.00", "7.00",
+                                      "7.00", "7.00"}));
+  EXPECT_EQ(Describe({}, 2).n, 0u);
+  EXPECT_FALSE(Describe({}, 2).mean.has_value());
+}
+
+// Figures whose exact value lies half way between two of the written
+// ones, each worked out by hand; a double on the way puts most of them a
+// hair below the half (75.725 is 75.72499999999999431566 as a double).
+TEST(GroupSummary, RoundsHalfUpAtExactTies) {
+  struct Case {
+    const char* what;
+    std::vector<Fraction> values;
+    int decimals;
+    // mean, sd, median, q1, q3, min, max
+    std::vector<std::string> written;
+  };
+  std::vector<Fraction> forty(39, Fraction{76, 1});
+  forty.push_back({65, 1});
+  // Pairs of fractions with different denominators, each pair summing to
+  // 13/80: the values lie symmetric about 13/160 = 0.08125, their mean
+  // and median, over a common denominator of over a hundred digits (the
+  // other figures, no ties, from Python's fractions module).
+  std::vector<Fraction> pairs;
+  for (const std::int64_t p : {41, 43, 47, 53,  59,  61,  67,  71,  73,  79,
+                               83, 89, 97, 101, 103, 107, 109, 113, 127, 131}) {
+    pairs.push_back({1, p});
+    pairs.push_back({13 * p - 80, 80 * p});
+  }
+  const Case cases[] = {
+      // Sum 3029: mean 75.725. sd sqrt((39 * 0.275^2 + 10.725^2) / 39) =
+      // sqrt(3.025) = 1.7393.
+      {"NAT of 40 participants summing to 3029",
+       forty,
+       2,
+       {"75.73", "1.74", "76.00", "76.00", "76.00", "65.00", "76.00"}},
+      // Mean and median (3/40 + 7/80) / 2 = 13/160 = 0.08125; sd (1/80) /
+      // sqrt(2) = 0.0088; q1 3/40 + 1/320 = 0.078125, q3 0.084375.
+      {"ALER 3/40 and 7/80",
+       {{3, 40}, {7, 80}},
+       4,
+       {"0.0813", "0.0088", "0.0813", "0.0781", "0.0844", "0.0750", "0.0875"}},
+      {"ratios of forty different denominators, mean 0.08125",
+       pairs,
+       4,
+       {"0.0813", "0.0687", "0.0813", "0.0125", "0.1500", "0.0076", "0.1549"}},
+      // q1 600.3 + 0.2 / 4 = 600.35, q3 600.45; mean 600.4, sd 0.1414.
+      {"times 600.3 and 600.5",
+       {{6003, 10}, {6005, 10}},
+       1,
+       {"600.4", "0.1", "600.4", "600.4", "600.5", "600.3", "600.5"}},
+      // Mean 0.175; sd sqrt((3 * 0.175^2 + 0.525^2) / 3) = sqrt(0.1225) =
+      // 0.35 exactly; q3 at position 2.25: 0.7 / 4 = 0.175.
+      {"times 0, 0, 0 and 0.7",
+       {{0, 1}, {0, 1}, {0, 1}, {7, 10}},
+       1,
+       {"0.2", "0.4", "0.0", "0.0", "0.2", "0.0", "0.7"}},
+      // Times from the sound's end: -0.05 is rounded away from zero, as
+      // the summary rounds; q1 -0.075, q3 -0.025.
+      {"times -0.1 and 0 from the sound's end",
+       {{-1, 10}, {0, 1}},
+       1,
+       {"-0.1", "0.1", "-0.1", "-0.1", "0.0", "-0.1", "0.0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Statistics stats = Describe(c.values, c.decimals);
+    EXPECT_EQ(stats.n, c.values.size());
+    EXPECT_EQ(Written(stats, c.decimals), c.written);
+  }
 }
 
 TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {

@@ -3,11 +3,10 @@
 #include "group_summary.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <map>
 
-#include "statistics.h"
+#include "exact_number.h"
 
 namespace kelora::report {
 namespace {
@@ -58,12 +57,34 @@ std::vector<GroupedMeasure> GroupedMeasures(bool sound_times) {
   return list;
 }
 
-// The value rounded half away from zero to the decimals, as the fraction
-// that FormatFixed writes without rounding it again.
-Fraction Rounded(double value, int decimals) {
-  std::int64_t scale = 1;
-  for (int k = 0; k < decimals; ++k) scale *= 10;
-  return Fraction{std::llround(value * static_cast<double>(scale)), scale};
+// The value at fraction quarters / 4 of the sorted values, by linear
+// interpolation: position quarters * (n - 1) / 4.
+Rational Quartile(const std::vector<Rational>& sorted, std::size_t quarters) {
+  const std::size_t position = quarters * (sorted.size() - 1);
+  const std::size_t below = position / 4;
+  const std::int64_t part = static_cast<std::int64_t>(position % 4);
+  if (part == 0) return sorted[below];
+  return sorted[below] +
+         DividedBy((sorted[below + 1] - sorted[below]) * Rational(part), 4);
+}
+
+// The sum of the values, or of their squares, those of one denominator
+// added up first: the common denominator then grows with the number of
+// different denominators only, not with the number of values.
+Rational SumOf(const std::vector<Fraction>& values, bool squares) {
+  std::map<std::int64_t, BigInteger> by_denominator;
+  for (const Fraction& v : values) {
+    const BigInteger numerator = v.numerator;
+    by_denominator[v.denominator] =
+        by_denominator[v.denominator] +
+        (squares ? numerator * numerator : numerator);
+  }
+  Rational sum;
+  for (const auto& [denominator, numerators] : by_denominator) {
+    const BigInteger d = denominator;
+    sum = sum + Rational(numerators, squares ? d * d : d);
+  }
+  return sum;
 }
 
 // Each participant's examination for the group statistics: the completed
@@ -81,19 +102,26 @@ std::map<std::string, const StudyExamination*> ChosenExaminations(
 
 }  // namespace
 
-Statistics Describe(std::vector<double> values) {
+Statistics Describe(const std::vector<Fraction>& values, int decimals) {
   Statistics stats;
   stats.n = values.size();
   if (values.empty()) return stats;
-  std::sort(values.begin(), values.end());
-  const Summary summary = Summarise(values);
-  stats.mean = summary.mean;
-  if (values.size() > 1) stats.sd = summary.sd;
-  stats.median = summary.median;
-  stats.q1 = Percentile(values, 0.25);
-  stats.q3 = Percentile(values, 0.75);
-  stats.min = summary.min;
-  stats.max = summary.max;
+  std::vector<Rational> sorted(values.begin(), values.end());
+  std::sort(sorted.begin(), sorted.end());
+  const auto count = static_cast<std::int64_t>(values.size());
+  const Rational sum = SumOf(values, false);
+  const Rational squares = SumOf(values, true);
+  stats.mean = RoundedToDecimals(DividedBy(sum, count), decimals);
+  if (count > 1) {
+    // The sum of squared deviations is squares - sum^2 / n.
+    const Rational deviations = squares - DividedBy(sum * sum, count);
+    stats.sd = RoundedSquareRoot(DividedBy(deviations, count - 1), decimals);
+  }
+  stats.median = RoundedToDecimals(Quartile(sorted, 2), decimals);
+  stats.q1 = RoundedToDecimals(Quartile(sorted, 1), decimals);
+  stats.q3 = RoundedToDecimals(Quartile(sorted, 3), decimals);
+  stats.min = RoundedToDecimals(sorted.front(), decimals);
+  stats.max = RoundedToDecimals(sorted.back(), decimals);
   return stats;
 }
 
@@ -133,26 +161,21 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
       }
     }
     for (const GroupedMeasure& measure : measures) {
-      std::vector<double> values;
+      std::vector<Fraction> values;
       for (const Measures* m : members) {
         if (const std::optional<Fraction> v = measure.value(*m)) {
-          values.push_back(v->value());
+          values.push_back(*v);
         }
       }
-      const Statistics stats = Describe(values);
+      const Statistics stats = Describe(values, measure.decimals);
       csv.Text(group_by);
       csv.Text(group);
       csv.Text(measure.name);
       csv.Integer(stats.n);
-      for (const std::optional<double>& statistic :
+      for (const std::optional<Fraction>& statistic :
            {stats.mean, stats.sd, stats.median, stats.q1, stats.q3, stats.min,
             stats.max}) {
-        if (statistic) {
-          csv.Text(FormatFixed(Rounded(*statistic, measure.decimals),
-                               measure.decimals, format.decimal_mark));
-        } else {
-          csv.Empty();
-        }
+        csv.Fixed(statistic, measure.decimals);
       }
       csv.Integer(left_out);
       csv.EndRow();

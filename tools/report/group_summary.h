@@ -23,15 +23,17 @@ struct StudyExamination {
   Measures measures;
 };
 
-// Statistics of a list of values; all empty for no value, sd also for one.
+// Statistics of a list of values, each rounded half away from zero to the
+// decimals from its exact value, as the fraction FormatFixed writes as it
+// is; all empty for no value, sd also for one.
 struct Statistics {
   std::size_t n = 0;
-  std::optional<double> mean, sd, median, q1, q3, min, max;
+  std::optional<Fraction> mean, sd, median, q1, q3, min, max;
 };
 
 // sd with n - 1; the quartiles by linear interpolation between the sorted
 // values (R's quantile() default, type 7, and pandas' quantile()).
-Statistics Describe(std::vector<double> values);
+Statistics Describe(const std::vector<Fraction>& values, int decimals);
 
 // The table: one row per group value (in the order the groups table first
 // names it; an empty value is no group) and measure. Each participant of a
