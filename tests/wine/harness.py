@@ -664,12 +664,12 @@ class WineDesktop:
                 plain += ch
                 continue
             if plain:
-                self._x("type", "--clearmodifiers", "--delay", str(delay_ms), plain)
+                self._x("type", "--clearmodifiers", "--delay", str(delay_ms), "--", plain)
                 plain = ""
             shift = "shift+" if ch != ch.lower() else ""
             self.key(f"{shift}U{ord(ch):04X}", delay_ms=delay_ms)
         if plain:
-            self._x("type", "--clearmodifiers", "--delay", str(delay_ms), plain)
+            self._x("type", "--clearmodifiers", "--delay", str(delay_ms), "--", plain)
 
     def click(self, x, y):
         self._x("mousemove", str(x), str(y), "click", "1")
