@@ -1,6 +1,7 @@
 // participant_name.cpp - the rule for participant names that name a file.
 #include "participant_name.h"
 
+#include "formula_start.h"
 #include "subject_file.h"
 
 namespace kelora {
@@ -19,6 +20,7 @@ NameProblem CheckParticipantName(std::string_view name) {
       (in_file_name.back() == '.' || in_file_name.back() == ' ')) {
     return NameProblem::TrailingDotOrBlank;
   }
+  if (FormulaStart(name) != 0) return NameProblem::FormulaStart;
   return NameProblem::None;
 }
 

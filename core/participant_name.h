@@ -10,14 +10,16 @@ namespace kelora {
 
 enum class NameProblem {
   None,
-  PathSeparator,      // "\", "/" or ":": another folder, drive or stream
-  ControlCharacter,   // bytes 1 to 31 and 127
-  ReservedCharacter,  // * ? " < > |
-  TrailingDotOrBlank  // the file system drops them from the end of a name
+  PathSeparator,       // "\", "/" or ":": another folder, drive or stream
+  ControlCharacter,    // bytes 1 to 31 and 127
+  ReservedCharacter,   // * ? " < > |
+  TrailingDotOrBlank,  // the file system drops them from the end of a name
+  FormulaStart         // = + - @ first: a spreadsheet runs it as a formula
 };
 
 // Looks at the name as it goes into the header (all its characters) and at
-// its first 39 characters as they go into the file name. Letters of code
+// its first 39 characters as they go into the file name, and at its first
+// character as it goes into the tables (FormulaStart). Letters of code
 // page 1250 and blanks inside the name are fine; so is the empty name.
 NameProblem CheckParticipantName(std::string_view name);
 

@@ -259,6 +259,17 @@ inline constexpr std::string_view kBadNameTrailing =
     "dhet ponttal vagy sz\xF3"
     "k\xF6"
     "zzel."sv;
+// "Az alany neve nem kezdődhet =, +, - vagy @ jellel, mert a táblázatkezelők
+// képletként olvassák." (94 bytes)
+inline constexpr std::string_view kBadNameFormula =
+    "Az alany neve nem kezd\xF5"
+    "dhet =, +, - vagy @ jellel, mert a t\xE1"
+    "bl\xE1"
+    "zatkezel\xF5"
+    "k k\xE9"
+    "pletk\xE9"
+    "nt olvass\xE1"
+    "k."sv;
 // "Az alany neve olyan karaktert tartalmaz, amely az eredményfájl közép-európai
 // (1250-es) kódlapjában nem írható le:" (113 bytes)
 inline constexpr std::string_view kBadNameUnmappable =
@@ -290,6 +301,19 @@ inline constexpr std::string_view kBadExperimenterControl =
     "ld\xE1"
     "ul tabul\xE1"
     "tort)."sv;
+// "A vizsgáló neve nem kezdődhet =, +, - vagy @ jellel, mert a
+// táblázatkezelők képletként olvassák." (96 bytes)
+inline constexpr std::string_view kBadExperimenterFormula =
+    "A vizsg\xE1"
+    "l\xF3"
+    " neve nem kezd\xF5"
+    "dhet =, +, - vagy @ jellel, mert a t\xE1"
+    "bl\xE1"
+    "zatkezel\xF5"
+    "k k\xE9"
+    "pletk\xE9"
+    "nt olvass\xE1"
+    "k."sv;
 // "A vizsgáló neve olyan karaktert tartalmaz, amely az eredményfájl
 // közép-európai (1250-es) kódlapjában nem írható le:" (115 bytes)
 inline constexpr std::string_view kBadExperimenterUnmappable =

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "experimenter_name.h"
+#include "formula_start.h"
 #include "participant_name.h"
 #include "resource_ids.h"
 #include "stimulus_files.h"
@@ -100,6 +101,8 @@ std::string_view NameProblemText(NameProblem problem) {
       return texts::kBadNameReserved;
     case NameProblem::TrailingDotOrBlank:
       return texts::kBadNameTrailing;
+    case NameProblem::FormulaStart:
+      return texts::kBadNameFormula;
     case NameProblem::None:
       break;
   }
@@ -133,7 +136,8 @@ void RefuseUnmappable(HWND dialog, std::string_view intro,
 // file that cannot be opened keeps the dialog open with a message, before
 // anything is written. The experimenter's name is taken without the blanks
 // and line ends around it; one with a control character inside would break
-// the header's lines and is refused.
+// the header's lines and is refused. Either name beginning like a formula
+// (= + - @) is refused too: a spreadsheet would run it from the tables.
 void OnNewExamination(HWND dialog) {
   const Narrowed1250 participant_field = ReadName(dialog, IDC_PARTICIPANT_NAME);
   if (!participant_field.unmappable.empty()) {
@@ -159,6 +163,11 @@ void OnNewExamination(HWND dialog) {
       TrimExperimenterName(experimenter_field.bytes);
   if (HasControlCharacter(experimenter)) {
     Refuse(dialog, texts::kBadExperimenterControl,
+           texts::kBadExperimenterCaption);
+    return;
+  }
+  if (FormulaStart(experimenter) != 0) {
+    Refuse(dialog, texts::kBadExperimenterFormula,
            texts::kBadExperimenterCaption);
     return;
   }

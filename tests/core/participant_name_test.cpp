@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         {std::string(45, 'a') + "  ", NameProblem::None},
         // Characters beyond the file name still go into the header line.
         {std::string(45, 'a') + "/", NameProblem::PathSeparator},
+        {"=1+1", NameProblem::FormulaStart},
+        {"+36 1 555", NameProblem::FormulaStart},
+        {"-P017", NameProblem::FormulaStart},
+        {"@P017", NameProblem::FormulaStart},
+        {"P017=", NameProblem::None},
+        {" =1", NameProblem::None},  // only the first character counts
     }));
 
 }  // namespace

@@ -136,6 +136,16 @@ TEST(SimArgs, NamesAsTypedInCodePage1250) {
       {"--participant", "P1 ", "", "must not end in a dot or a blank"},
       {"--participant", std::string(39, 'x') + "rest.",
        std::string(39, 'x') + "rest.", ""},
+      // What a spreadsheet would run as a formula, from the tables.
+      {"--participant", "=1+1", "",
+       "--participant must not begin with =: a "
+       "spreadsheet takes a name that begins with = + - or @ for a formula"},
+      {"--participant", "+36", "", "must not begin with +"},
+      {"--participant", "-P1", "", "must not begin with -"},
+      {"--experimenter", "@Lab", "", "--experimenter must not begin with @"},
+      {"--experimenter", "=Lab", "", "--experimenter must not begin with ="},
+      {"--participant", "P-1 =x", "P-1 =x", ""},
+      {"--experimenter", "Lab +2", "Lab +2", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -188,6 +188,12 @@ const TextCase kRefusalTexts[] = {
     {"BadNameUnmappable", kBadNameUnmappable, 113,
      "Az alany neve olyan karaktert tartalmaz, amely az eredményfájl "
      "közép-európai (1250-es) kódlapjában nem írható le:"},
+    {"BadNameFormula", kBadNameFormula, 94,
+     "Az alany neve nem kezdődhet =, +, - vagy @ jellel, mert a "
+     "táblázatkezelők képletként olvassák."},
+    {"BadExperimenterFormula", kBadExperimenterFormula, 96,
+     "A vizsgáló neve nem kezdődhet =, +, - vagy @ jellel, mert a "
+     "táblázatkezelők képletként olvassák."},
     {"BadExperimenterUnmappable", kBadExperimenterUnmappable, 115,
      "A vizsgáló neve olyan karaktert tartalmaz, amely az eredményfájl "
      "közép-európai (1250-es) kódlapjában nem írható le:"},

@@ -35,9 +35,13 @@ BAD_NAME_RESERVED = ('Az alany neve nem tartalmazhatja a * ? " < > | jelek egyik
                      "név az eredményfájl nevébe kerül.")
 BAD_NAME_TRAILING = ("Az alany neve (az eredményfájl nevébe kerülő első 39 karaktere) nem "
                      "végződhet ponttal vagy szóközzel.")
+BAD_NAME_FORMULA = ("Az alany neve nem kezdődhet =, +, - vagy @ jellel, mert a "
+                    "táblázatkezelők képletként olvassák.")
 BAD_EXPERIMENTER_CAPTION = "Hibás vizsgálónév"
 BAD_EXPERIMENTER_CONTROL = ("A vizsgáló neve nem tartalmazhat vezérlőkaraktert (például "
                             "tabulátort).")
+BAD_EXPERIMENTER_FORMULA = ("A vizsgáló neve nem kezdődhet =, +, - vagy @ jellel, mert a "
+                            "táblázatkezelők képletként olvassák.")
 MISSING_SOUNDS_CAPTION = "Hiányzó hangfájlok"
 MISSING_SOUNDS_INTRO = ("A következő hangfájlok hiányoznak a munkakönyvtárból, vagy nem "
                         "olvashatók:")
@@ -223,6 +227,11 @@ BAD_NAMES = [
     Case("dot-at-39", "a" * 38 + ".bc", BAD_NAME_CAPTION, BAD_NAME_TRAILING),
     # The header takes up to 49: a star beyond the file name's part counts too.
     Case("star-at-45", "b" * 44 + "*", BAD_NAME_CAPTION, BAD_NAME_RESERVED),
+    # A spreadsheet would run these from the tables as formulas.
+    Case("formula-equals", "=1+1", BAD_NAME_CAPTION, BAD_NAME_FORMULA),
+    Case("formula-plus", "+36", BAD_NAME_CAPTION, BAD_NAME_FORMULA),
+    Case("formula-minus", "-P017", BAD_NAME_CAPTION, BAD_NAME_FORMULA),
+    Case("formula-at", "@P017", BAD_NAME_CAPTION, BAD_NAME_FORMULA),
 ]
 
 
@@ -245,9 +254,10 @@ class BadNameTest(GuiTestCase):
 
 
 class BadExperimenterNameTest(GuiTestCase):
-    """The experimenter's name: offered without aa.cfg's line end; a control character refused."""
+    """The experimenter's name: offered without aa.cfg's line end; a control character or a
+    formula's first character refused."""
 
-    def test_line_end_in_config_and_control_characters(self):
+    def test_line_end_in_config_and_refused_names(self):
         # As `echo Lab2>aa.cfg` leaves it.
         workdir = self.desktop.workdir("bad-experimenter", aa_cfg=b"Lab2\r\n")
         before = harness.snapshot(workdir)
@@ -257,7 +267,12 @@ class BadExperimenterNameTest(GuiTestCase):
         self.fill(dialog, PARTICIPANT, "P051")
         for case in [Case("tab", "La\tb2", BAD_EXPERIMENTER_CAPTION, BAD_EXPERIMENTER_CONTROL),
                      Case("control-byte", "Lab\x012", BAD_EXPERIMENTER_CAPTION,
-                          BAD_EXPERIMENTER_CONTROL)]:
+                          BAD_EXPERIMENTER_CONTROL),
+                     Case("formula-equals", "=Lab2", BAD_EXPERIMENTER_CAPTION,
+                          BAD_EXPERIMENTER_FORMULA),
+                     # The name is taken without the blanks around it.
+                     Case("formula-at-after-blank", " @Lab2", BAD_EXPERIMENTER_CAPTION,
+                          BAD_EXPERIMENTER_FORMULA)]:
             with self.subTest(case=case.label):
                 self.fill(dialog, EXPERIMENTER, case.value)
                 self.refused(program, dialog, case, {PARTICIPANT: "P051", EXPERIMENTER: case.value})

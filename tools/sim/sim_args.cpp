@@ -7,6 +7,7 @@
 
 #include "code_page_1250_utf8.h"
 #include "experimenter_name.h"
+#include "formula_start.h"
 #include "participant_name.h"
 #include "subject_file.h"
 
@@ -23,9 +24,10 @@ const char* const kSimUsage =
     "reaction time written for every answer (default 500). A NAME is taken\n"
     "as typed (UTF-8, on Windows the command line's own characters) and\n"
     "written in code page 1250; it has at most 49 characters, all in code\n"
-    "page 1250, and no control characters. The participant's name goes into\n"
-    "the file name, so it holds none of \\ / : * ? \" < > | and its first\n"
-    "39 characters end in no dot or blank.\n";
+    "page 1250, no control characters, and begins with none of = + - @\n"
+    "(a spreadsheet takes those for a formula). The participant's name goes\n"
+    "into the file name, so it holds none of \\ / : * ? \" < > | and its\n"
+    "first 39 characters end in no dot or blank.\n";
 
 namespace {
 
@@ -111,6 +113,12 @@ std::optional<std::string> NameIn1250(const std::string& flag,
     problem = flag + " must not hold control characters such as a line break";
     return std::nullopt;
   }
+  if (const char start = FormulaStart(*name)) {
+    problem = flag + " must not begin with " + start +
+              ": a spreadsheet takes a name that begins with = + - or @ for "
+              "a formula";
+    return std::nullopt;
+  }
   if (flag != "--participant") return name;
   switch (CheckParticipantName(*name)) {
     case NameProblem::PathSeparator:
@@ -129,6 +137,7 @@ std::optional<std::string> NameIn1250(const std::string& flag,
                 " characters, which go into the result file's name";
       return std::nullopt;
     case NameProblem::ControlCharacter:  // refused above
+    case NameProblem::FormulaStart:
     case NameProblem::None:
       break;
   }
