@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "code_page_1250_utf8.h"
+#include "formula_start.h"
 #include "fuzz_check.h"
 #include "report.h"
 #include "result_format.h"
@@ -162,9 +164,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   const report::ReportTexts texts =
       report::BuildReport({{"Kelora_fuzz", std::string(bytes)}}, format, true);
-  Check(texts.messages.size() == read.errors.size() &&
-            texts.warnings.size() == read.warnings.size(),
-        "one message per error and per warning");
+  // And one warning per name that a spreadsheet takes for a formula.
+  std::vector<std::string> formula_names;
+  for (const Examination& exam : read.examinations) {
+    for (const std::string& name :
+         {"p" + exam.participant, "e" + exam.experimenter}) {
+      if (FormulaStart(name.substr(1)) != 0 &&
+          std::find(formula_names.begin(), formula_names.end(), name) ==
+              formula_names.end()) {
+        formula_names.push_back(name);
+      }
+    }
+  }
+  Check(
+      texts.messages.size() == read.errors.size() &&
+          texts.warnings.size() == read.warnings.size() + formula_names.size(),
+      "one message per error and per warning");
   Check(fuzz::CsvRows(texts.summary, format.separator) ==
             1 + read.examinations.size(),
         "one summary row per examination");

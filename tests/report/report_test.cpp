@@ -294,6 +294,32 @@ TEST(ReportCommandLine, LineEndAfterTheExperimenterIsAWarning) {
   EXPECT_EQ(Replaced(run.out, faulty, p101), clean.out);
 }
 
+// A name that a spreadsheet takes for a formula (here in both examinations
+// of the file) is written as the file holds it, with one warning per name.
+TEST(ReportCommandLine, NamesThatBeginLikeAFormulaAreWarnedOfOnce) {
+  std::string bytes =
+      ReadBytes(JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P102"));
+  bytes =
+      Replaced(Replaced(bytes, "Subject ID: P102\r\n", "Subject ID: =1+1\r\n"),
+               "Experimenter: Lab1\r\n", "Experimenter: @Lab 1\r\n");
+  std::string error;
+  const std::string file = JoinPath(Scratch("formula"), "Kelora_X");
+  ASSERT_TRUE(WriteWholeFile(file, bytes, error)) << error;
+  const RunOutcome run = RunWith({file});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, file +
+                         ": warning: participant \"=1+1\" begins with \"=\", "
+                         "which a spreadsheet takes for a formula\n" +
+                         file +
+                         ": warning: experimenter \"@Lab 1\" begins with "
+                         "\"@\", which a spreadsheet takes for a formula\n");
+  EXPECT_NE(run.out.find("\r\n" + file + ",1,=1+1,@Lab 1,2024-05-14,"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\r\n" + file + ",2,=1+1,@Lab 1,2024-05-14,"),
+            std::string::npos);
+}
+
 TEST(ReportCommandLine, MissingInputAndUnwritableOutput) {
   const std::string p101 = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
   const std::string nowhere = JoinPath(Scratch("missing"), "no-such-folder");

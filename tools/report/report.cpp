@@ -8,6 +8,7 @@
 
 #include "code_page_1250_utf8.h"
 #include "file_system.h"
+#include "formula_start.h"
 #include "group_summary.h"
 #include "inputs.h"
 #include "learning_curve.h"
@@ -43,6 +44,22 @@ std::string PlotName(const std::string& path, std::size_t exam,
   return name;
 }
 
+// A name that a spreadsheet would run as a formula is written as the file
+// holds it (the tables carry no types), with one warning per file and name.
+void WarnOfFormulaStart(const std::string& path, const char* role,
+                        const std::string& utf8_name,
+                        std::vector<std::string>& warned,
+                        std::vector<std::string>& warnings) {
+  const char start = FormulaStart(utf8_name);
+  if (start == 0) return;
+  const std::string key = role + std::string(1, '\0') + utf8_name;
+  if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
+  warned.push_back(key);
+  warnings.push_back(path + ": warning: " + role + " \"" +
+                     InPathEncoding(utf8_name) + "\" begins with \"" + start +
+                     "\", which a spreadsheet takes for a formula");
+}
+
 }  // namespace
 
 ReportTexts BuildReport(const std::vector<SourceFile>& files,
@@ -75,9 +92,15 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
     }
     const std::string name = PathText(file.path);
     texts.files.push_back({name, read.examinations.size()});
+    std::vector<std::string> formula_names;
     for (const Examination& exam : read.examinations) {
       const Measures measures = ComputeMeasures(exam, study.sounds);
       const std::string participant = Cp1250ToUtf8(exam.participant);
+      WarnOfFormulaStart(file.path, "participant", participant, formula_names,
+                         texts.warnings);
+      WarnOfFormulaStart(file.path, "experimenter",
+                         Cp1250ToUtf8(exam.experimenter), formula_names,
+                         texts.warnings);
       std::span<const std::string> joined;
       if (study.groups) {
         if (const GroupRow* row = study.groups->Find(participant)) {
