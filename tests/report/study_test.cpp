@@ -562,6 +562,17 @@ TEST(Sounds, WithoutEveryFileTheRunStops) {
             std::string::npos)
       << broken.err;
   EXPECT_TRUE(broken.out.empty());
+  // 1.wav cut to 60 bytes: its header and 16 of its 4004 bytes of sound.
+  ASSERT_TRUE(
+      WriteWholeFile(JoinPath(folder, "5.wav"), Wave(8000, 4000), error));
+  ASSERT_TRUE(WriteWholeFile(JoinPath(folder, "1.wav"),
+                             Wave(8000, 4004).substr(0, 60), error));
+  const RunOutcome cut = RunWith({"--sounds", folder, input});
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_EQ(cut.err, JoinPath(folder, "1.wav") +
+                         ": cut short: its data chunk holds 16 of the 4004 "
+                         "bytes its header gives\n");
+  EXPECT_TRUE(cut.out.empty());
   const RunOutcome missing =
       RunWith({"--sounds", JoinPath(folder, "none"), input});
   EXPECT_EQ(missing.status, 2);

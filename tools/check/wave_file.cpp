@@ -115,6 +115,8 @@ WaveRead ParseWave(std::span<const std::uint8_t> bytes) {
       const std::size_t length = size < available ? size : available;
       WaveRead read;
       read.ok = true;
+      read.data_declared = size;
+      read.data_present = length;
       read.wave.format = format;
       read.wave.clipped =
           DecodeSamples(bytes.subspan(body, length), format, read.wave.samples);

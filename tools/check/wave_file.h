@@ -45,6 +45,10 @@ struct WaveRead {
   bool ok = false;
   WaveFile wave;
   std::string error;  // why the file cannot be read, when not ok
+  // The data chunk's length as its header gives it, and how much of it the
+  // file holds: less when the file was cut short.
+  std::size_t data_declared = 0;
+  std::size_t data_present = 0;
 };
 
 // Parses a whole RIFF WAVE file: the "fmt " chunk (PCM, IEEE float or

@@ -28,6 +28,13 @@ std::optional<SoundDurations> ReadSoundDurations(const std::string& folder,
       error = path + ": not a sound file that can be read: " + read.error;
       return std::nullopt;
     }
+    // Its duration would come out short, and every time after it wrong.
+    if (read.data_present < read.data_declared) {
+      error = path + ": cut short: its data chunk holds " +
+              std::to_string(read.data_present) + " of the " +
+              std::to_string(read.data_declared) + " bytes its header gives";
+      return std::nullopt;
+    }
     // In whole milliseconds, rounded half up.
     durations[sound - 1] =
         static_cast<std::uint32_t>(std::lround(read.wave.DurationMs()));
