@@ -59,8 +59,8 @@ TEST(Median, OddEvenAndUnsorted) {
 TEST(GroupPlot, PointsAndMediansWhereWorkedOut) {
   const GroupPlotData data{"ALER",
                            "group",
-                           {{"patient", "P1", 0.5},
-                            {"control", "C1", 0.1},
+                           {{"control", "C1", 0.1},
+                            {"patient", "P1", 0.5},
                             {"patient", "P2", 0.25},
                             {"control", "C2", 0.3},
                             {"patient", "P3", 0.4},
@@ -76,6 +76,23 @@ TEST(GroupPlot, PointsAndMediansWhereWorkedOut) {
         R"(<title>P4: 0.3</title>)", ">control</text>", ">n = 4</text>"}) {
     EXPECT_NE(svg.find(line), std::string::npos) << line;
   }
+}
+
+// Left to right as the points first name the groups (the groups table's
+// order), not in the names' byte order.
+TEST(GroupPlot, GroupsInTheOrderOfThePoints) {
+  const std::string svg = GroupPlotSvg({"NAT",
+                                        "age",
+                                        {{"id\xC5\x91s", "A", 44},
+                                         {"fiatal", "B", 58},
+                                         {"id\xC5\x91s", "C", 50}}});
+  EXPECT_NE(svg.find(R"(<text x="150" y="258" text-anchor="middle">id)"
+                     "\xC5\x91s</text>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(
+      svg.find(R"(<text x="330" y="258" text-anchor="middle">fiatal</text>)"),
+      std::string::npos);
 }
 
 TEST(GroupPlot, CountsBeyondOneAndNoValues) {

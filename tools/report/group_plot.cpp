@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "statistics.h"
 #include "svg.h"
@@ -43,10 +44,16 @@ std::string Number(double value) {
 }  // namespace
 
 std::string GroupPlotSvg(const GroupPlotData& data) {
-  std::map<std::string, std::vector<const GroupPoint*>> groups;
+  // Each group with its points, in the order the points name the groups.
+  std::vector<std::pair<std::string, std::vector<const GroupPoint*>>> groups;
   double high = 0, low = 0;
   for (const GroupPoint& point : data.points) {
-    groups[point.group].push_back(&point);
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](auto& g) { return g.first == point.group; });
+    if (group == groups.end()) {
+      group = groups.insert(groups.end(), {point.group, {}});
+    }
+    group->second.push_back(&point);
     high = std::max(high, point.value);
     low = std::min(low, point.value);
   }

@@ -19,7 +19,8 @@ struct GroupPlotData {
   std::vector<GroupPoint> points;
 };
 
-// The groups in the order of their names' UTF-8 bytes, left to right.
+// The groups left to right in the order in which the points first name
+// them.
 std::string GroupPlotSvg(const GroupPlotData& data);
 
 }  // namespace kelora::report

@@ -100,6 +100,21 @@ std::map<std::string, const StudyExamination*> ChosenExaminations(
   return chosen;
 }
 
+// The values of the column, each once, in the order the groups table
+// first names them; an empty value is no group.
+std::vector<std::string> GroupValues(const GroupTable& groups,
+                                     std::size_t column) {
+  std::vector<std::string> values;
+  for (const GroupRow& row : groups.rows) {
+    const std::string& value = row.fields[column];
+    if (!value.empty() &&
+        std::find(values.begin(), values.end(), value) == values.end()) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
+
 }  // namespace
 
 Statistics Describe(const std::vector<Fraction>& values, int decimals) {
@@ -132,14 +147,7 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
   const std::size_t column = *groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
       ChosenExaminations(exams);
-  std::vector<std::string> group_values;
-  for (const GroupRow& row : groups.rows) {
-    const std::string& value = row.fields[column];
-    if (!value.empty() && std::find(group_values.begin(), group_values.end(),
-                                    value) == group_values.end()) {
-      group_values.push_back(value);
-    }
-  }
+  const std::vector<std::string> group_values = GroupValues(groups, column);
 
   CsvWriter csv(format);
   for (const char* name : {"group_by", "group", "measure", "n", "mean", "sd",
@@ -199,13 +207,15 @@ std::vector<GroupPlotData> GroupPlots(
       plot.measure += static_cast<char>(c - 'a' + 'A');
     }
     plot.group_by = group_by;
-    for (const GroupRow& row : groups.rows) {
-      const std::string& group = row.fields[column];
-      const auto found = chosen.find(row.participant);
-      if (group.empty() || found == chosen.end()) continue;
-      if (const std::optional<Fraction> value =
-              measures[k].value(found->second->measures)) {
-        plot.points.push_back({group, row.participant, value->value()});
+    // Group by group in the table's order, as the group summary lists them.
+    for (const std::string& group : GroupValues(groups, column)) {
+      for (const GroupRow& row : groups.rows) {
+        const auto found = chosen.find(row.participant);
+        if (row.fields[column] != group || found == chosen.end()) continue;
+        if (const std::optional<Fraction> value =
+                measures[k].value(found->second->measures)) {
+          plot.points.push_back({group, row.participant, value->value()});
+        }
       }
     }
     plots.push_back(std::move(plot));

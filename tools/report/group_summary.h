@@ -48,8 +48,10 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
 
 // The points of the overview page's plots by group: for NAT, ALER, RER and
 // GER, every participant of a group with the examination the group summary
-// counts for them, in the groups table's order; a participant without one,
-// or without a value for a measure, has no point there.
+// counts for them, group by group in the order of the group summary (the
+// groups table's), each group's participants in the table's order; a
+// participant without one, or without a value for a measure, has no point
+// there.
 std::vector<GroupPlotData> GroupPlots(
     const std::vector<StudyExamination>& exams, const GroupTable& groups,
     const std::string& group_by);

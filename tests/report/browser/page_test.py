@@ -1,6 +1,8 @@
 """The overview page of kelora-report in headless Chromium: it loads
 without a console error or a blocked request, its summary table holds the
-summary CSV's values, and a click on a column head sorts the rows.
+summary CSV's values, a click on a column head sorts the rows, and the
+plots by group show the groups left to right as the group summary lists
+them.
 
 Chromium is driven over its DevTools protocol on a pipe (file descriptors
 3 and 4), so no port is opened. Screenshots of the page are left in the
@@ -206,6 +208,43 @@ class OverviewPage(unittest.TestCase):
                 self.assertEqual(curves, len(rows) - 1)
                 self.browser.screenshot(
                     os.path.join(ARGS.work, name + ".png"))
+
+    def test_group_plots_in_the_group_summarys_order(self):
+        # The groups table names them in an order that is not their names'
+        # byte order (fiatal, idős, középkorú).
+        groups = os.path.join(ARGS.work, "groups.csv")
+        with open(groups, "w", encoding="utf-8", newline="") as f:
+            f.write("participant,csoport\r\nP104,idős\r\nP101,fiatal\r\n"
+                    "P105,idős\r\nP102,fiatal\r\nP106,középkorú\r\n")
+        page = os.path.join(ARGS.work, "groups.html")
+        group_summary = os.path.join(ARGS.work, "group_summary.csv")
+        run = subprocess.run(
+            [ARGS.report, "--summary", os.path.join(ARGS.work, "groups-summary.csv"),
+             "--groups", groups, "--group-by", "csoport", "--group-summary",
+             group_summary, "--html", page, ARGS.fixtures], capture_output=True)
+        self.assertEqual(run.returncode, 1, run.stderr)  # fixtures with faults
+        listed = []
+        with open(group_summary, encoding="utf-8", newline="") as f:
+            for row in csv.DictReader(f):
+                if row["group"] not in listed:
+                    listed.append(row["group"])
+        self.assertEqual(listed, ["idős", "fiatal", "középkorú"])
+
+        self.browser.load("file://" + os.path.abspath(page))
+        self.assertEqual(self.browser.errors(), [])
+        # Each plot's group names (the label above "n = ..."), left to right
+        # as they are laid out on the page.
+        shown = self.browser.evaluate("""
+          Array.from(document.querySelectorAll('figure.group-plot svg')).map(svg => {
+            const texts = Array.from(svg.querySelectorAll('text'));
+            return texts.filter((t, k) => k + 1 < texts.length &&
+                                          texts[k + 1].textContent.startsWith('n = '))
+                        .sort((a, b) => a.getBoundingClientRect().left -
+                                        b.getBoundingClientRect().left)
+                        .map(t => t.textContent);
+          })""")
+        self.assertEqual(shown, [listed] * 4)
+        self.browser.screenshot(os.path.join(ARGS.work, "groups.png"))
 
     def test_click_sorts(self):
         for name, options, separator, mark in self.FORMATS:
