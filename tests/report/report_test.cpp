@@ -117,15 +117,21 @@ TEST(ReportPlots, NamesDifferInMoreThanCase) {
                 PathText(Native("curve_Kelora_K\xD5R\xD6S_exam1-2.svg"))}));
 }
 
-TEST(ReportPlots, SameFileNameFromTwoFolders) {
+TEST(ReportPlots, SameFileNameFromSeveralFolders) {
+  // The third is the first two but for case; the fourth then finds -3
+  // taken by it.
   const std::string bytes = Fixture("Kelora_T03");
   const ReportTexts texts =
       BuildReport({{JoinPath("lab1", "Kelora_T03"), bytes},
-                   {JoinPath("lab2", "Kelora_T03"), bytes}},
+                   {JoinPath("lab2", "Kelora_T03"), bytes},
+                   {JoinPath("lab3", "KELORA_T03"), bytes},
+                   {JoinPath("lab4", "Kelora_T03"), bytes}},
                   {}, true);
-  ASSERT_EQ(texts.plots.size(), 2u);
+  ASSERT_EQ(texts.plots.size(), 4u);
   EXPECT_EQ(texts.plots[0].file_name, "curve_Kelora_T03_exam1.svg");
   EXPECT_EQ(texts.plots[1].file_name, "curve_Kelora_T03_exam1-2.svg");
+  EXPECT_EQ(texts.plots[2].file_name, "curve_KELORA_T03_exam1-3.svg");
+  EXPECT_EQ(texts.plots[3].file_name, "curve_Kelora_T03_exam1-4.svg");
 }
 
 // The learning curve's name reads as the table's file column, in UTF-8 on

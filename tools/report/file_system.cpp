@@ -108,6 +108,32 @@ bool LiesInside(const std::string& path, const std::string& folder) {
   }
 }
 
+bool NamesIgnoringCase::Insert(std::string_view name) {
+  return names_.insert(Folded(name)).second;
+}
+
+std::u32string NamesIgnoringCase::Folded(std::string_view name) {
+  std::u32string folded = NameCharacters(name);
+  for (char32_t& c : folded) {
+    const auto known = representative_.find(c);
+    if (known != representative_.end()) {
+      c = known->second;
+      continue;
+    }
+    // Same but for case is an equivalence (equal upper case forms on
+    // Windows, equal small letters elsewhere), so the first one met stands
+    // for all of its class.
+    const auto same =
+        std::find_if(representatives_.begin(), representatives_.end(),
+                     [c](char32_t r) { return SameLetterIgnoringCase(c, r); });
+    const char32_t kept = same == representatives_.end() ? c : *same;
+    if (kept == c) representatives_.push_back(c);
+    representative_[c] = kept;
+    c = kept;
+  }
+  return folded;
+}
+
 #ifdef _WIN32
 
 namespace {

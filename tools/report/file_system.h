@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kelora::report {
@@ -53,6 +55,23 @@ bool SameLetterIgnoringCase(char32_t a, char32_t b);
 
 // Whether two names are the same, character for character, but for case.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// A set of names in which two that SameNameIgnoringCase finds the same are
+// one. Each character is kept as the first character met that is the same
+// letter but for case, so a name costs a look-up per character, however
+// many names there are.
+class NamesIgnoringCase {
+ public:
+  // Adds the name; false when it, or one the same but for case, is there.
+  bool Insert(std::string_view name);
+
+ private:
+  std::u32string Folded(std::string_view name);
+
+  std::unordered_map<char32_t, char32_t> representative_;
+  std::vector<char32_t> representatives_;
+  std::unordered_set<std::u32string> names_;
+};
 
 // The whole file; empty with error set (the system's reason) on failure.
 std::optional<std::string> ReadWholeFile(const std::string& path,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "code_page_1250_utf8.h"
@@ -23,24 +24,26 @@
 namespace kelora::report {
 namespace {
 
+// The plots' names given so far, compared as file names are on Windows.
+struct PlotNames {
+  NamesIgnoringCase used;
+  // For each stem, the number below which all are taken.
+  std::unordered_map<std::string, int> next_number;
+};
+
 // Kelora_P017 gives curve_Kelora_P017_exam1.svg, which no pattern of
 // result files (Kelora_*) takes in; a name already given to another input's
 // plot, also with other case (one file on Windows), gets a number after it.
 std::string PlotName(const std::string& path, std::size_t exam,
-                     std::vector<std::string>& used) {
+                     PlotNames& names) {
   const std::string stem = std::string(kPlotPrefix) +
                            WritableName(path.substr(NameStart(path))) +
                            "_exam" + std::to_string(exam);
+  int& n = names.next_number.try_emplace(stem, 2).first->second;
   std::string name = stem + ".svg";
-  auto taken = [&used](const std::string& candidate) {
-    return std::any_of(used.begin(), used.end(), [&](const std::string& u) {
-      return SameNameIgnoringCase(u, candidate);
-    });
-  };
-  for (int n = 2; taken(name); ++n) {
-    name = stem + "-" + std::to_string(n) + ".svg";
+  while (!names.used.Insert(name)) {
+    name = stem + "-" + std::to_string(n++) + ".svg";
   }
-  used.push_back(name);
   return name;
 }
 
@@ -77,7 +80,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
   WriteSummaryHeader(summary, joined_names, sounds);
   WriteTrialsHeader(trials, sounds);
   WritePhasesHeader(phases, joined_names);
-  std::vector<std::string> plot_names;
+  PlotNames plot_names;
   std::vector<StudyExamination> study_exams;
   std::vector<std::string> without_row;
   for (const SourceFile& file : files) {
