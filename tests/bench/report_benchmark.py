@@ -2,22 +2,26 @@
 
 Makes N result files (2000 by default) with kelora-sim: every seed its own
 answer pattern with some 10 % wrong answers, one in ten ended early, one in
-ten with a second examination after the first. Then it times, over the same
-folder of files:
+ten with a second examination after the first; and K times as many (K 3 by
+default: 6000) in a second folder, the first N of them the same. Then it
+times, over each folder of files:
 
 - cat of every file to /dev/null: the cost of reading the bytes at all, the
   limit that no reader can beat;
 - kelora-report writing the summary and the trials tables;
 - the same with an SVG learning curve per examination (--plots).
 
-Each command runs R times (5 by default); the table shows the fastest and
-the median wall time and the ratio of the median to cat's. It measures, it
-does not pass or fail on figures. The files are made once and kept in
-WORK/files (made again when their number or the simulator changes).
+Each command runs R times (5 by default); the tables show the fastest and
+the median wall time and the ratio of the median to cat's. Then two ratios
+of the medians: with plots against the tables alone, for each folder; and
+the K-times folder against the first, for each command (K for a program
+whose time grows in proportion to the files). It measures, it does not
+pass or fail on figures. The files are made once and kept in
+WORK/files-N (made again when the simulator changes).
 
-Run: scripts/report-benchmark [--files N] [--repeat R]
+Run: scripts/report-benchmark [--files N] [--scale K] [--repeat R]
      python3 tests/bench/report_benchmark.py --sim PATH --report PATH
-             --work DIR [--files N] [--repeat R]
+             --work DIR [--files N] [--scale K] [--repeat R]
 Python 3 standard library.
 """
 
@@ -69,18 +73,16 @@ def timed(command, repeat):
     return times
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--report", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--files", type=int, default=2000)
-    parser.add_argument("--repeat", type=int, default=5)
-    options = parser.parse_args()
+RUNS = ("cat (the limit)", "kelora-report, tables",
+        "kelora-report, tables and plots")
 
-    folder = os.path.join(options.work, "files")
+
+def measure(options, count):
+    """Times the three commands over count files; prints their table and
+    returns their median times in the order of RUNS."""
+    folder = os.path.join(options.work, f"files-{count}")
     out = os.path.join(options.work, "out")
-    make_files(options.sim, folder, options.files)
+    make_files(options.sim, folder, count)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     paths = sorted(os.path.join(folder, name) for name in os.listdir(folder)
@@ -99,19 +101,37 @@ def main():
     rows = sum(1 for _ in open(os.path.join(out, "summary.csv"))) - 1
     trials = sum(1 for _ in open(os.path.join(out, "trials.csv"))) - 1
 
-    runs = [("cat (the limit)", ["cat"] + paths),
-            ("kelora-report, tables", tables),
-            ("kelora-report, tables and plots", plots)]
     print(f"{len(paths)} result files, {size / 1e6:.1f} MB, {rows} "
           f"examinations, {trials} trials; {options.repeat} runs each")
     print(f"{'':34} {'fastest':>9} {'median':>9} {'x cat':>7}")
-    limit = None
-    for name, command in runs:
+    medians = []
+    for name, command in zip(RUNS, (["cat"] + paths, tables, plots)):
         times = timed(command, options.repeat)
-        median = statistics.median(times)
-        limit = limit or median
-        print(f"{name:34} {min(times):8.3f}s {median:8.3f}s "
-              f"{median / limit:7.1f}")
+        medians.append(statistics.median(times))
+        print(f"{name:34} {min(times):8.3f}s {medians[-1]:8.3f}s "
+              f"{medians[-1] / medians[0]:7.1f}")
+    print()
+    return medians
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--report", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--files", type=int, default=2000)
+    parser.add_argument("--scale", type=int, default=3)
+    parser.add_argument("--repeat", type=int, default=5)
+    options = parser.parse_args()
+
+    counts = (options.files, options.files * options.scale)
+    medians = [measure(options, count) for count in counts]
+    print("with plots / tables alone (medians):")
+    for count, (_, tables, plots) in zip(counts, medians):
+        print(f"  {count:6} files {plots / tables:8.2f}")
+    print(f"{counts[1]} files / {counts[0]} files (medians):")
+    for k, name in enumerate(RUNS):
+        print(f"  {name:32} {medians[1][k] / medians[0][k]:8.2f}")
 
 
 if __name__ == "__main__":
