@@ -73,6 +73,10 @@ TAB_ORDER = ("new", "hints", "quit", "participant", "participant-label",
 # top-level window is its outer rectangle less the sizing frame (4 pixels a
 # side, the caption on top); the client area starts 2 pixels inside it (the
 # client edge). Both windows are as wide as a maximised window less 6.
+# How long an answer key may go without its record before the participant
+# presses it again (a key that went in before the trial's sound started was
+# dropped): well past the longest sound and the feedback second.
+RETRY_AFTER_S = 4.0
 WINDOW_FRAME = 4
 CLIENT_EDGE = 2
 
@@ -497,8 +501,20 @@ class Participant:
             data = self.exam_bytes()
             return data if data.count(b"\r\n") > lines and data.endswith(b"\r\n") else None
 
-        data = harness.wait_until(what, recorded, harness.WINDOW_TIMEOUT, interval=0.03,
-                                  on_timeout=self._screen_note)
+        # The program drops the keys queued before a trial's sound starts. A
+        # key that went in after the opening reached the file but before the
+        # question's paint (a loaded machine can stretch that moment) is one
+        # of them: the trial then still waits, and the participant presses
+        # again, as a person would. A key that was taken gives its record
+        # within the sound's length, long before the retry.
+        deadline = time.monotonic() + RETRY_AFTER_S
+        while (data := recorded()) is None and time.monotonic() < deadline:
+            time.sleep(0.03)
+        if data is None:
+            trial.pressed_at = time.monotonic()
+            self.desktop.key(key)
+            data = harness.wait_until(what, recorded, harness.WINDOW_TIMEOUT, interval=0.03,
+                                      on_timeout=self._screen_note)
         if picture_feedback:
             # The window paints the circle, the text and the picture one after
             # another: in a training phase the screen is whole once all three

@@ -146,8 +146,9 @@ class CompleteExaminationTest(ExaminationTestCase):
                 self.assertEqual(line[18:19] == b"*", int(line[10:11]) in pt.TEST_ITEMS)
 
     def test_reaction_times_are_plausible(self):
-        # Every key was pressed as soon as the trial's opening was on disk, so
-        # it waited for the sound: each time covers the whole sound.
+        # Every key was pressed as soon as the trial's opening was on disk and
+        # taken once its sound had been played (or, dropped as typed ahead of
+        # the sound, pressed again later): each time covers the whole sound.
         rts = pt.parse_records(self.exam.data)
         self.assertEqual(len(rts), len(self.exam.participant.trials))
         for number, rt in enumerate(rts, 1):
