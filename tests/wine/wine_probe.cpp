@@ -6,10 +6,12 @@
 //   wine_probe windows      prints one JSON array, UTF-8: for each visible
 //                           top-level window its handle, class, caption,
 //                           owner's handle (0 for none), whether it is
-//                           enabled, and its child windows with control id,
-//                           class and text. The texts are asked of the
-//                           windows themselves (WM_GETTEXT), so an edit
-//                           field gives what it holds now.
+//                           enabled, its client area on the screen, and its
+//                           child windows with control id, class, text and
+//                           rectangle on the screen. A rectangle is
+//                           [x, y, width, height] in pixels. The texts are
+//                           asked of the windows themselves (WM_GETTEXT), so
+//                           an edit field gives what it holds now.
 //   wine_probe lock FILE    opens FILE (which must exist) for reading, shared
 //                           for reading and writing, so that it can be opened
 //                           while the program writes it, and takes an
@@ -107,12 +109,35 @@ std::string Handle(HWND window) {
   return std::to_string(reinterpret_cast<std::uintptr_t>(window));
 }
 
+std::string Json(const RECT& rect) {
+  char text[64];
+  std::snprintf(text, sizeof text, "[%ld, %ld, %ld, %ld]", rect.left, rect.top,
+                rect.right - rect.left, rect.bottom - rect.top);
+  return text;
+}
+
+// The window's client area in screen coordinates.
+RECT ClientOnScreen(HWND window) {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// The window's outer rectangle in screen coordinates.
+RECT WindowOnScreen(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
 BOOL CALLBACK AddChild(HWND child, LPARAM out) {
   std::string& json = *reinterpret_cast<std::string*>(out);
   if (json.back() != '[') json += ", ";
   json += "{\"id\": " + std::to_string(GetDlgCtrlID(child)) +
           ", \"class\": " + Json(ClassOf(child)) +
-          ", \"text\": " + Json(TextOf(child)) + "}";
+          ", \"text\": " + Json(TextOf(child)) +
+          ", \"rect\": " + Json(WindowOnScreen(child)) + "}";
   return TRUE;
 }
 
@@ -125,7 +150,7 @@ BOOL CALLBACK AddTopLevel(HWND window, LPARAM out) {
           ", \"caption\": " + Json(TextOf(window)) +
           ", \"owner\": " + Handle(GetWindow(window, GW_OWNER)) +
           ", \"enabled\": " + (IsWindowEnabled(window) ? "true" : "false") +
-          ", \"children\": [";
+          ", \"client\": " + Json(ClientOnScreen(window)) + ", \"children\": [";
   EnumChildWindows(window, AddChild, out);
   json += "]}";
   return TRUE;
