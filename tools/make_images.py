@@ -591,6 +591,29 @@ class Staff:
 TITLE_W = 1023
 TITLE_H = 668
 
+# The part of the title picture that the sign-in dialog shows: its client
+# area, from the picture's top-left corner. The template "Dialogocska" is
+# 580 x 400 dialog units in 8-point "Helv", whose base units (pixels per 4
+# dialog units across, per 8 down) are 6 x 12 under Wine at 96 dpi, so the
+# dialog's window is 870 x 600 pixels. Its style has no caption, so the
+# dialog manager adds no frame to that size; but the window system gives
+# every overlapped window a caption and a border all the same, and takes
+# them out of it: 3 pixels a side and a 19-pixel caption, which leave
+# 864 x 575 for the client area. The picture is larger than that; the rest of
+# it is never seen and holds only the background.
+DIALOG_DU = (580, 400)
+DIALOG_BASE_UNITS = (6, 12)
+DIALOG_BORDER = 3
+DIALOG_CAPTION = 19
+CLIENT_W = DIALOG_DU[0] * DIALOG_BASE_UNITS[0] // 4 - 2 * DIALOG_BORDER
+CLIENT_H = (DIALOG_DU[1] * DIALOG_BASE_UNITS[1] // 8 - 2 * DIALOG_BORDER
+            - DIALOG_CAPTION)
+# Nothing is drawn nearer than this to the client area's right and bottom
+# edges. Windows draws the frame a few pixels wider than Wine (and its
+# 8-point "Helv" is a pixel taller), and a drawing that ends at the edge
+# looks cut even where it is not.
+EDGE_MARGIN = 16
+
 INK = (28, 42, 86)          # deep indigo: the name, notes
 INK_LOW = (44, 70, 128)
 STAFF = (96, 116, 156)
@@ -600,50 +623,71 @@ ACCENT = (206, 146, 72)     # warm amber: the rule under the name
 
 def _background(x, y):
     """A calm, light gradient: warm ivory at the top left, pale blue at the
-    bottom right."""
-    t = _clamp01(0.62 * y / TITLE_H + 0.38 * x / TITLE_W)
+    bottom right of the part that the dialog shows."""
+    t = _clamp01(0.62 * y / CLIENT_H + 0.38 * x / CLIENT_W)
     top = (250.0, 247.0, 240.0)
     bottom = (214.0, 226.0, 242.0)
     return _mix(top, bottom, t * t * (3.0 - 2.0 * t))
 
 
+def _check_inside_client(part, mask):
+    """Fails when a part of the title picture reaches into its margin or
+    beyond the part of the picture that the dialog shows."""
+    if mask.empty():
+        return
+    _, _, x1, y1 = mask.bounds()
+    right = CLIENT_W - EDGE_MARGIN
+    bottom = CLIENT_H - EDGE_MARGIN
+    if x1 > right or y1 > bottom:
+        raise ValueError("title picture: %s reaches (%d, %d), past the dialog's "
+                         "client area less its margin (%d, %d)"
+                         % (part, x1, y1, right, bottom))
+
+
 def make_title():
     """The sign-in dialog's picture. The dialog's controls stand over the
-    middle (name fields, y 160..220) and the right (buttons, x 645..840,
-    y 50..240), so the name takes the top left, the staff with its notes
+    middle (name fields, y 150..220) and the right (buttons, x 645..840,
+    y 45..240), so the name takes the top left, the staff with its notes
     and the Hungarian description the lower half, and the areas under the
-    controls keep only the background."""
+    controls keep only the background. Everything lies inside the dialog's
+    client area (CLIENT_W x CLIENT_H), clear of its right and bottom edges."""
     w, h = TITLE_W, TITLE_H
     c = Canvas(w, h)
     c.fill(_background)
+
+    def paint(part, mask, colour, opacity=1.0):
+        _check_inside_client(part, mask)
+        c.paint(mask, colour, opacity)
 
     # The name: "Kelora", with a soft shadow.
     scale = 1.36
     pen = 13.0
     name = Mask(w, h)
     draw_text(name, "Kelora", 52, 142, scale, pen, tracking=4.0)
-    c.paint(name.blurred(3).shifted(3, 5), (40, 50, 90), 0.22)
+    paint("the name's shadow", name.blurred(3).shifted(3, 5), (40, 50, 90),
+          0.22)
 
     def name_colour(x, y):
         t = _clamp01((y - 40.0) / 104.0)
         return _mix((40.0, 62.0, 130.0), (22.0, 32.0, 72.0), t)
 
-    c.paint(name, name_colour)
+    paint("the name", name, name_colour)
 
     # A thin rule and the short English subtitle under the name.
     rule = Mask(w, h)
     rule.segment(57, 168, 262, 168, 1.4)
-    c.paint(rule, ACCENT)
+    paint("the rule", rule, ACCENT)
     sub = Mask(w, h)
     draw_text(sub, "Acq. Equiv.", 56, 206, 0.40, 9.0, tracking=6.0)
-    c.paint(sub, INK_LOW)
+    paint("the subtitle", sub, INK_LOW)
 
     # The staff with the clef and four beamed pairs of notes, one for each
-    # of the experiment's sound pairs.
-    staff = Staff(48, 862, 410, 20.0)
+    # of the experiment's sound pairs. Its lines fade out before the right
+    # edge; the beams stay below the buttons.
+    staff = Staff(48, 840, 372, 20.0)
     lines = Mask(w, h)
     staff.lines(lines, 1.8, 240)
-    c.paint(lines, STAFF)
+    paint("the staff", lines, STAFF)
     notes = Mask(w, h)
     staff.clef(notes, 62)
     pairs = [(1, 4), (6, 3), (2, 5), (7, 4)]
@@ -651,17 +695,17 @@ def make_title():
     for pa, pb in pairs:
         staff.note_pair(notes, x, x + 58, pa, pb)
         x += 150.0
-    c.paint(notes, INK)
+    paint("the notes", notes, INK)
 
     # The Hungarian description and a small note of what the program is.
     desc = Mask(w, h)
-    draw_text(desc, "hall\u00e1si ekvivalencia-tanul\u00e1s", 56, 530, 0.52,
+    draw_text(desc, "hall\u00e1si ekvivalencia-tanul\u00e1s", 56, 488, 0.52,
               8.0, tracking=3.0)
-    c.paint(desc, INK_LOW)
+    paint("the description", desc, INK_LOW)
     foot = Mask(w, h)
-    draw_text(foot, "k\u00eds\u00e9rleti program \u00b7 V1.1", 58, 590,
+    draw_text(foot, "k\u00eds\u00e9rleti program \u00b7 V1.1", 58, 544,
               0.30, 9.0, tracking=5.0)
-    c.paint(foot, SOFT)
+    paint("the last line", foot, SOFT)
     return c
 
 
