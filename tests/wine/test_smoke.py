@@ -13,6 +13,7 @@ Run: python3 tests/wine/test_smoke.py --exe build/windows/shell/kelora.exe [Test
 
 import argparse
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -152,6 +153,118 @@ class DialogStaysOpenTest(GuiTestCase):
         self.assertEqual(harness.changes(before, harness.snapshot(workdir)), [],
                          "Esc, the usage hints and Kilépés must leave the working directory "
                          "as it was")
+
+
+# The sign-in dialog's template is 580 x 400 dialog units in 8-point "Helv":
+# with the font's base units that is the size of its window, and the window
+# system takes the caption and border of an overlapped window out of it
+# (Wine: 3 pixels a side, a 19-pixel caption).
+SIGN_IN_TEMPLATE_DU = (580, 400)
+OVERLAPPED_BORDER = 3
+OVERLAPPED_CAPTION = 19
+TITLE_BITMAP = os.path.join(harness.ROOT, "resources", "title.bmp")
+TITLE_PICTURE_ID = 65535
+
+
+def sign_in_client_size(base_units=harness.DIALOG_BASE_UNITS):
+    """(width, height) in pixels of the dialog's client area, from its template."""
+    du_x, du_y = SIGN_IN_TEMPLATE_DU
+    return (du_x * base_units[0] // 4 - 2 * OVERLAPPED_BORDER,
+            du_y * base_units[1] // 8 - 2 * OVERLAPPED_BORDER - OVERLAPPED_CAPTION)
+
+
+def read_bmp(path):
+    """(width, height, RGB bytes top row first) of an uncompressed 24-bit BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bpp, compression = struct.unpack_from("<iiHHI", data, 18)
+    if data[:2] != b"BM" or bpp != 24 or compression != 0:
+        raise ValueError(f"{path} is no uncompressed 24-bit BMP")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        row = y if height < 0 else abs(height) - 1 - y       # bottom-up unless negative
+        bgr = data[offset + row * stride:offset + row * stride + width * 3]
+        rgb = bytearray(len(bgr))
+        rgb[0::3], rgb[1::3], rgb[2::3] = bgr[2::3], bgr[1::3], bgr[0::3]
+        rows.append(bytes(rgb))
+    return width, abs(height), b"".join(rows)
+
+
+def drawn_box(width, height, rgb, reach=3, noise=2):
+    """(x0, y0, x1, y1), x1 and y1 exclusive, round what is drawn on a picture's
+    smooth ground; None for a plain ground.
+
+    The ground (a dithered gradient) changes by at most `noise` levels between
+    pixels `reach` apart; wherever two such pixels, side by side or one above
+    the other, differ by more, something is drawn, and both count."""
+    stride = width * 3
+    xs, ys = set(), set()
+
+    def mark(y, columns):
+        if columns:
+            xs.update(columns)
+            ys.add(y)
+
+    for y in range(height):
+        row = rgb[y * stride:(y + 1) * stride]
+        across = {i // 3 for i, (a, b) in enumerate(zip(row, row[3 * reach:]))
+                  if abs(a - b) > noise}
+        mark(y, across | {x + reach for x in across})
+        if y + reach < height:
+            below = rgb[(y + reach) * stride:(y + reach + 1) * stride]
+            down = {i // 3 for i, (a, b) in enumerate(zip(row, below)) if abs(a - b) > noise}
+            mark(y, down)
+            mark(y + reach, down)
+    if not xs:
+        return None
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+class TitlePictureTest(GuiTestCase):
+    """The sign-in dialog's client area is what its template gives, and shows all
+    that the title picture draws."""
+
+    required = ("exe", "probe")
+
+    def test_drawing_lies_inside_the_client_area(self):
+        self.start("title-picture", "Győri Ildikó".encode("cp1250"))
+        shot = self.desktop.screenshot("title-picture")
+        dialogs = [w for w in self.desktop.top_windows(OPTIONS.probe)
+                   if any(c["id"] == TITLE_PICTURE_ID for c in w["children"])]
+        self.assertEqual(len(dialogs), 1, f"one sign-in dialog with a title picture; "
+                                          f"screen: {shot.path}")
+        cx, cy, cw, ch = dialogs[0]["client"]
+        picture = next(c for c in dialogs[0]["children"] if c["id"] == TITLE_PICTURE_ID)
+        controls = [c["rect"] for c in dialogs[0]["children"] if c["id"] != TITLE_PICTURE_ID]
+        self.assertEqual((cw, ch), sign_in_client_size(),
+                         "the client area that the template's size and font give")
+
+        width, height, rgb = read_bmp(TITLE_BITMAP)
+        # A picture control takes the size of its bitmap.
+        self.assertEqual(picture["rect"], [cx, cy, width, height],
+                         "the title picture at the client area's top-left corner")
+        box = drawn_box(width, height, rgb)
+        self.assertIsNotNone(box, "nothing drawn on the title picture")
+        x0, y0, x1, y1 = box
+        self.assertTrue(x1 <= cw and y1 <= ch,
+                        f"the title picture draws on x {x0}..{x1 - 1}, y {y0}..{y1 - 1}, but the "
+                        f"dialog shows only x 0..{cw - 1}, y 0..{ch - 1} of it; "
+                        f"screen: {shot.path}")
+
+        # The dialog shows that picture: outside its controls, the client area
+        # on the screen has the bitmap's pixels.
+        def under_a_control(x, y):
+            return any(rx <= x < rx + rw and ry <= y < ry + rh for rx, ry, rw, rh in controls)
+
+        differ = [(x, y) for y in range(min(ch, height)) for x in range(min(cw, width))
+                  if not under_a_control(cx + x, cy + y)
+                  and shot.pixel(cx + x, cy + y) != tuple(rgb[(y * width + x) * 3:
+                                                               (y * width + x) * 3 + 3])]
+        self.assertEqual(differ[:5], [],
+                         f"{len(differ)} pixels of the client area are not the title "
+                         f"picture's; screen: {shot.path}")
 
 
 HINTS_LINES = [
