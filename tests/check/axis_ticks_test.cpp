@@ -1,0 +1,142 @@
+// axis_ticks_test.cpp - the tick chooser: round steps, labels that read back
+// as their values, and no two labels overlapping in a real font, over the
+// ranges the timing plots meet (0.3 ms to 300 ms, with and without negative
+// values), on a wide horizontal axis and a short vertical one.
+#include "axis_ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kelora {
+namespace {
+
+// The pictures' 12 px labels as the plots lay them out.
+constexpr double kFont = 12;
+const AxisSpace kWide{640, 0.65 * kFont, 0, 6, 0};
+const AxisSpace kTall{220, 0, kFont, 6, 0};
+
+// A label's width in DejaVu Sans (the widest of the common sans-serif
+// fonts, and the one rsvg and Chromium use on Linux): digits 0.636 em, the
+// point 0.318 em, the hyphen-minus 0.361 em.
+double DejaVuWidth(const std::string& label) {
+  double em = 0;
+  for (char c : label) em += c == '.' ? 0.318 : c == '-' ? 0.361 : 0.636;
+  return em * kFont;
+}
+
+bool IsRoundStep(double step) {
+  const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  const double mantissa = step / power;
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    if (std::fabs(mantissa - m) < 1e-9) return true;
+  }
+  return false;
+}
+
+TEST(AxisTicks, RoundStepAtLeast) {
+  const std::pair<double, double> cases[] = {
+      {0.3, 0.5}, {0.07, 0.1}, {1, 1},       {1.01, 2},      {2, 2},
+      {2.1, 5},   {5.01, 10},  {1000, 1000}, {0.001, 0.001}, {260, 500},
+  };
+  for (const auto& [at_least, expected] : cases) {
+    SCOPED_TRACE(at_least);
+    EXPECT_DOUBLE_EQ(RoundStepAtLeast(at_least), expected);
+  }
+}
+
+TEST(AxisTicks, LabelsNeverOverlapFrom0_3To300Ms) {
+  struct Axis {
+    const char* name;
+    AxisSpace space;
+    bool horizontal;
+  };
+  const Axis axes[] = {{"wide horizontal", kWide, true},
+                       {"short vertical", kTall, false}};
+  std::vector<std::pair<double, double>> ranges;
+  for (double span : {0.3, 0.45, 0.8, 1.0, 1.7, 2.5, 4.0, 7.0, 9.9, 13.7, 21.4,
+                      33.0, 64.0, 99.0, 150.0, 230.0, 300.0}) {
+    ranges.push_back({0, span});                   // from zero
+    ranges.push_back({-span / 3, span * 2 / 3});   // across zero
+    ranges.push_back({span * 0.37, span * 1.37});  // away from zero
+    ranges.push_back({-span - 0.013, -0.013});     // all below zero
+  }
+  ranges.push_back({-7.7, 13.7});  // the busy PC's run
+
+  for (const Axis& axis : axes) {
+    for (const auto& [low, high] : ranges) {
+      SCOPED_TRACE(std::string(axis.name) + " " + std::to_string(low) + " to " +
+                   std::to_string(high));
+      const AxisTicks got = ChooseTicks(low, high, axis.space);
+      EXPECT_TRUE(IsRoundStep(got.step)) << got.step;
+      // Enough ticks to read values off: the axes are long enough for 4.
+      ASSERT_GE(got.ticks.size(), 4u);
+      const double px_per_unit = axis.space.length_px / (high - low);
+      for (std::size_t i = 0; i < got.ticks.size(); ++i) {
+        const Tick& t = got.ticks[i];
+        EXPECT_GE(t.value, low - 1e-9);
+        EXPECT_LE(t.value, high + 1e-9);
+        EXPECT_NEAR(std::stod(t.label), t.value, got.step * 1e-6) << t.label;
+        if (t.value == 0) {
+          EXPECT_EQ(t.label[0], '0') << t.label;  // no "-0"
+        }
+        if (i == 0) continue;
+        const Tick& before = got.ticks[i - 1];
+        EXPECT_NE(t.label, before.label);
+        EXPECT_NEAR(t.value - before.value, got.step, got.step * 1e-6);
+        const double apart = (t.value - before.value) * px_per_unit;
+        const double needed =
+            axis.horizontal
+                ? (DejaVuWidth(t.label) + DejaVuWidth(before.label)) / 2
+                : kFont;
+        EXPECT_GT(apart, needed) << before.label << " and " << t.label;
+      }
+    }
+  }
+}
+
+TEST(AxisTicks, KnownAxes) {
+  struct Case {
+    const char* name;
+    double low, high;
+    AxisSpace space;
+    std::vector<std::string> labels;
+  };
+  AxisSpace counts = kTall;
+  counts.min_step = 1;
+  AxisSpace tiny = kWide;
+  tiny.length_px = 20;
+  const Case cases[] = {
+      // The run plot's lag axis whose labels once ran into one column.
+      {"busy run, vertical",
+       -8,
+       14,
+       kTall,
+       {"-8", "-6", "-4", "-2", "0", "2", "4", "6", "8", "10", "12", "14"}},
+      {"a narrow spread, horizontal",
+       6.2,
+       7.9,
+       kWide,
+       {"6.2", "6.3", "6.4", "6.5", "6.6", "6.7", "6.8", "6.9", "7.0", "7.1",
+        "7.2", "7.3", "7.4", "7.5", "7.6", "7.7", "7.8", "7.9"}},
+      {"few plays in a bin: whole counts only",
+       0,
+       3,
+       counts,
+       {"0", "1", "2", "3"}},
+      {"no room for two labels", 0, 100, tiny, {"0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> labels;
+    for (const Tick& t : ChooseTicks(c.low, c.high, c.space).ticks) {
+      labels.push_back(t.label);
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
+}  // namespace
+}  // namespace kelora
