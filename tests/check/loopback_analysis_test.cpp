@@ -1,7 +1,8 @@
 // loopback_analysis_test.cpp - a whole loopback run made up: sounds put
 // into a 48 kHz recording at known lags after their onset ticks, packets
 // stamped late as Wine stamps them, one play never heard, one clipped, one
-// held back by an underrun, one broken off.
+// held back by an underrun, one broken off; and a run on a busy PC whose
+// stamps scatter around some of the plays.
 #include "loopback_analysis.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <random>
 
 #include "check_report.h"
+#include "lag_verdict.h"
 #include "onset_search.h"
+#include "onsets_plot.h"
 #include "signal_fixtures.h"
 
 namespace kelora::check {
@@ -35,7 +38,7 @@ struct MadeRun {
 // first 400 ms in place to match.
 // Play `cut_play` breaks off after 70 ms: its opening alone is there.
 MadeRun MakeRun(int plays, int silent_play, int clipped_play, int held_play,
-                int cut_play) {
+                int cut_play, double base_lag = 20) {
   MadeRun run;
   std::vector<std::vector<float>> sounds;
   for (int f = 1; f <= 8; ++f) {
@@ -49,7 +52,7 @@ MadeRun MakeRun(int plays, int silent_play, int clipped_play, int held_play,
   for (int i = 0; i < plays; ++i) {
     const int file = i % 8 + 1;
     const std::uint32_t onset = 5300 + static_cast<std::uint32_t>(i) * 1400;
-    const double lag = 20 + 3 * std::sin(i);
+    const double lag = base_lag + 3 * std::sin(i);
     const Reference& r = run.references[file - 1];
     run.plays.push_back({file, i / 8 + 1, 400, onset,
                          (onset + 0.4 + lag + r.duration_ms + 380) / 1000.0});
@@ -74,22 +77,40 @@ MadeRun MakeRun(int plays, int silent_play, int clipped_play, int held_play,
   return run;
 }
 
-TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
-  const MadeRun run = MakeRun(16, 5, 9, 12, 14);
+// Packets of 10 ms stamped as Wine stamps them, three in four up to 6 ms
+// late; those from sample `busy_from` to `busy_to` instead up to 25 ms
+// early or late, as a driver and a capture thread fighting other programs
+// for the processor stamp them.
+CaptureClock StampedClock(const MadeRun& run, double busy_from = 0,
+                          double busy_to = 0) {
   CaptureClock clock(kRate, StampMeaning::AfterLastFrame);
   std::mt19937 random(3);
   std::uniform_real_distribution<double> late(0.0, 0.006);
+  std::uniform_real_distribution<double> busy(-0.025, 0.025);
   for (std::uint64_t p = 0, i = 0; p + 480 <= run.recording.size();
        p += 480, ++i) {
-    clock.Add(
-        {p, 480, kStart + (p + 480) / kRate + (i % 4 ? late(random) : 0.0)});
+    const auto at = static_cast<double>(p);
+    const double error = at >= busy_from && at < busy_to ? busy(random)
+                         : i % 4                         ? late(random)
+                                                         : 0.0;
+    clock.Add({p, 480, kStart + (p + 480) / kRate + error});
   }
-  // The tick takes value T at counter time T / 1000 s.
+  return clock;
+}
+
+// The tick takes value T at counter time T / 1000 s.
+TickMap MillisecondTicks() {
   std::vector<TickStep> steps;
-  for (std::uint32_t t : {5000u, 5001u, 5002u, 27000u, 27001u}) {
+  for (std::uint32_t t : {5000u, 5001u, 5002u, 27000u, 27001u, 62000u}) {
     steps.push_back({t / 1000.0, t, 0.001});
   }
-  const TickMap ticks(steps);
+  return TickMap(steps);
+}
+
+TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
+  const MadeRun run = MakeRun(16, 5, 9, 12, 14);
+  const CaptureClock clock = StampedClock(run);
+  const TickMap ticks = MillisecondTicks();
 
   const std::vector<PlayResult> results =
       AnalysePlays(run.recording, clock, ticks, run.plays, run.references);
@@ -107,6 +128,8 @@ TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
     EXPECT_NEAR(r.block_ms, 380.4 + 20 + 3 * std::sin(i), 0.01);
     EXPECT_EQ(r.clipped, i == 9);
     EXPECT_GT(r.score, 0.99);  // the start matches, also for play 12
+    EXPECT_LT(r.scatter_ms, 3.0);
+    EXPECT_TRUE(r.reliable);
   }
   EXPECT_EQ(Lags(results).size(), 15u);
   EXPECT_EQ(Lags(results, 2).size(), 2u);
@@ -116,6 +139,122 @@ TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 17);
   EXPECT_NE(csv.find("\r\n6,6.wav,1,400,12300,,"), std::string::npos) << csv;
   EXPECT_NE(OnsetsSvg(results).find("<polyline"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelora::check
+
+namespace kelora::check {
+namespace {
+
+// A busy stretch around plays first..last of 40 played about 7 ms after
+// their ticks: the stamps there scatter far beyond the bound, and some of
+// those plays come out with lags below 0, as on the busy PC that showed
+// lags down to -7.7 ms. Those plays, and only they, are marked unreliable,
+// left out of the tables, the figures and the plot, and counted; four of
+// 40 leave the run measured, five make it too busy.
+TEST(AnalysePlays, PlaysWhoseStampsScatterAreLeftOut) {
+  struct Case {
+    int first, last;
+    bool too_busy;
+  };
+  for (const Case& c : {Case{10, 13, false}, Case{20, 24, true}}) {
+    SCOPED_TRACE(c.first);
+    const MadeRun run = MakeRun(40, -1, -1, -1, -1, 7.0);
+    auto sound_at = [&run](int play) {
+      return ((run.plays[play].onset_tick + run.true_lags[play]) / 1000.0 -
+              kStart) *
+             kRate;
+    };
+    const CaptureClock clock = StampedClock(
+        run, sound_at(c.first) - 0.3 * kRate, sound_at(c.last) + 0.35 * kRate);
+    const std::vector<PlayResult> results = AnalysePlays(
+        run.recording, clock, MillisecondTicks(), run.plays, run.references);
+    ASSERT_EQ(results.size(), 40u);
+    const auto busy = static_cast<std::size_t>(c.last - c.first + 1);
+    bool negative = false;
+    std::vector<double> kept;
+    for (int i = 0; i < 40; ++i) {
+      SCOPED_TRACE(i);
+      const PlayResult& r = results[i];
+      ASSERT_TRUE(r.found);
+      const bool in_busy = i >= c.first && i <= c.last;
+      EXPECT_EQ(r.reliable, !in_busy);
+      if (in_busy) {
+        EXPECT_GT(r.scatter_ms, kMaxStampScatterMs);
+        negative |= r.lag_ms < 0;
+      } else {
+        EXPECT_NEAR(r.lag_ms, run.true_lags[i], 0.05);
+        kept.push_back(r.lag_ms);
+      }
+    }
+    EXPECT_TRUE(negative);
+
+    const PlayCounts counts = CountPlays(results);
+    EXPECT_EQ(counts.found, 40u);
+    EXPECT_EQ(counts.unreliable, busy);
+    EXPECT_EQ(Lags(results), kept);
+    EXPECT_EQ(TooBusy(counts), c.too_busy);
+
+    const std::string table = LagTable(results);
+    EXPECT_NE(table.find(SummaryRow("all", FiguresOf(kept))), std::string::npos)
+        << table;
+    EXPECT_NE(
+        table.find(Printf(
+            "unreliable capture timing: %zu of the 40 plays found", busy)),
+        std::string::npos)
+        << table;
+
+    // onsets.csv keeps every lag and marks the unreliable plays 0.
+    const std::string csv = OnsetsCsv(results);
+    std::size_t row = 0;
+    for (std::size_t at = csv.find("\r\n") + 2; at < csv.size();
+         at = csv.find("\r\n", at) + 2, ++row) {
+      const std::string line = csv.substr(at, csv.find("\r\n", at) - at);
+      const bool in_busy =
+          static_cast<int>(row) >= c.first && static_cast<int>(row) <= c.last;
+      EXPECT_EQ(line.substr(line.rfind(',') + 1), in_busy ? "0" : "1") << line;
+      EXPECT_NE(line.find(Printf(",%.3f,", results[row].lag_ms)),
+                std::string::npos)
+          << line;
+    }
+    EXPECT_EQ(row, 40u);
+
+    // The plot shows only the kept plays and counts the others.
+    const std::string svg = OnsetsSvg(results);
+    std::size_t circles = 0;
+    for (std::size_t p = svg.find("<circle"); p != std::string::npos;
+         p = svg.find("<circle", p + 1)) {
+      ++circles;
+    }
+    EXPECT_EQ(circles, kept.size());
+    EXPECT_NE(svg.find(Printf("%zu of these left out for unreliable", busy)),
+              std::string::npos);
+
+    const std::string verdict =
+        LagVerdict(results, true, "1.2.0", "2026-12-19");
+    EXPECT_EQ(verdict.starts_with("Verdict: the PC was too busy to measure"),
+              c.too_busy)
+        << verdict;
+    EXPECT_EQ(verdict.find("Methods: ") == std::string::npos, c.too_busy)
+        << verdict;
+  }
+}
+
+TEST(AnalysePlays, ReliableTimingBounds) {
+  struct Case {
+    double lag_ms, scatter_ms;
+    bool reliable;
+  };
+  const Case cases[] = {
+      {7.0, 1.8, true},    {7.0, kMaxStampScatterMs, true},
+      {7.0, 5.01, false},  {0.0, 0.0, true},
+      {-0.01, 0.2, false}, {-7.7, 9.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.lag_ms << " " << c.scatter_ms);
+    EXPECT_EQ(ReliableTiming(c.lag_ms, c.scatter_ms), c.reliable);
+  }
 }
 
 }  // namespace

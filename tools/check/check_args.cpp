@@ -6,8 +6,8 @@
 namespace kelora::check {
 
 const char kCheckUsage[] =
-    "usage: kelora-check [--sound] [--clock] [--timer] [--stimuli] "
-    "[--repeats N] [--out DIR] [--help]\n"
+    "usage: kelora-check [--sound] [--clock] [--timer] [--stimuli]\n"
+    "                    [--repeats N] [--out DIR] [--help]\n"
     "  --sound     sound onset lag by loopback (output cabled to the input)\n"
     "  --clock     the step sizes of the program's tick and of GetTickCount\n"
     "  --timer     the real interval of the 1000 ms feedback timer\n"

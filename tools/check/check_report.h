@@ -22,20 +22,26 @@ std::string Printf(const char* pattern, Values... values) {
   return text;
 }
 
-// A line of a figures table: label, n, mean, SD, median, min, max, p95.
-std::string SummaryHeader(const std::string& title);
-std::string SummaryRow(const std::string& label, const Summary& s);
+// The summary of a set of measurements and its 5th percentile.
+struct Figures {
+  Summary summary;
+  double p5 = 0;
+};
+Figures FiguresOf(std::span<const double> values);
 
-// The lag table: all plays, then each file; and the blocking line.
+// A line of a figures table: label, n, mean, SD, median, min, max, p5, p95.
+std::string SummaryHeader(const std::string& title);
+std::string SummaryRow(const std::string& label, const Figures& f);
+
+// The lag table of the reliable plays: all, then each file; the count of
+// plays left out; and the blocking line of all plays.
 std::string LagTable(std::span<const PlayResult> results);
 
 // One row per play: order,file,repeat,gap_ms,onset_tick,lag_ms,block_ms,
-// match,input_peak,stamp_scatter_ms; a play whose sound was not found has
-// empty lag_ms and stamp_scatter_ms. CR LF line ends.
+// match,input_peak,stamp_scatter_ms,reliable; a play whose sound was not
+// found has empty lag_ms, stamp_scatter_ms and reliable; reliable is 1 or 0.
+// CR LF line ends.
 std::string OnsetsCsv(std::span<const PlayResult> results);
-
-// A histogram of the lags and the lag of each play over the run.
-std::string OnsetsSvg(std::span<const PlayResult> results);
 
 // The stimuli table: format, duration, peak, RMS, leading silence, clipped.
 std::string StimulusTable(std::span<const StimulusFigures> files);
@@ -44,6 +50,16 @@ std::string StimulusTable(std::span<const StimulusFigures> files);
 // ms (1: n, 2: n, ...)".
 std::string StepLine(const std::string& name,
                      const std::map<std::uint32_t, long>& steps);
+
+// The console's width less one: a line that fills the last column makes
+// the Windows console wrap before the line end, leaving a blank line.
+inline constexpr std::size_t kConsoleColumns = 79;
+
+// Text whose lines are broken at spaces to fit `columns` characters (UTF-8
+// counted by character); a line's continuations keep its indent, or take
+// two spaces when it has none. A word longer than the width stays whole.
+std::string FitToWidth(const std::string& text,
+                       std::size_t columns = kConsoleColumns);
 
 // Text with "\n" line ends given CR LF ones.
 std::string WithCrLf(const std::string& text);

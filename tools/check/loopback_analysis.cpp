@@ -82,6 +82,7 @@ std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
         result.found = true;
         result.lag_ms = ticks.TickAt(start.time_s) - onset;
         result.scatter_ms = start.scatter_ms;
+        result.reliable = ReliableTiming(result.lag_ms, result.scatter_ms);
       } else {
         result.peak = PeakOf(window);
       }
@@ -92,12 +93,27 @@ std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
   return results;
 }
 
+bool ReliableTiming(double lag_ms, double scatter_ms) {
+  return scatter_ms <= kMaxStampScatterMs && lag_ms >= 0;
+}
+
 std::vector<double> Lags(std::span<const PlayResult> results, int file) {
   std::vector<double> lags;
   for (const PlayResult& r : results) {
-    if (r.found && (file == 0 || r.play.file == file)) lags.push_back(r.lag_ms);
+    if (r.reliable && (file == 0 || r.play.file == file)) {
+      lags.push_back(r.lag_ms);
+    }
   }
   return lags;
+}
+
+PlayCounts CountPlays(std::span<const PlayResult> results) {
+  PlayCounts counts;
+  for (const PlayResult& r : results) {
+    counts.found += r.found;
+    counts.unreliable += r.found && !r.reliable;
+  }
+  return counts;
 }
 
 std::vector<double> Blocks(std::span<const PlayResult> results) {

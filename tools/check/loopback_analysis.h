@@ -35,6 +35,14 @@ Reference MakeReference(std::span<const float> mono, double file_rate,
 // A recorded sample at or above this magnitude counts as clipped.
 inline constexpr float kInputClipLevel = 0.999f;
 
+// A play's capture timing is unreliable when the stamps around its sound
+// scatter by more than this (stamp_scatter_ms): the placement of the
+// recording on the counter is then uncertain by about as much, which is the
+// lag's SD that the verdict still calls small (lag_verdict.h). On an idle PC
+// the scatter stays below 2 ms; where a busy PC made lags come out below
+// 0 ms, it was near 10 ms.
+inline constexpr double kMaxStampScatterMs = 5.0;
+
 struct PlayResult {
   PlayLog play;
   bool found = false;     // the sound matched its file in the recording
@@ -44,7 +52,13 @@ struct PlayResult {
   double peak = 0;        // the recording's peak around the play
   double scatter_ms = 0;  // of the capture stamps around the sound
   bool clipped = false;
+  // Found, and its timing to be trusted: stamps scattered by no more than
+  // kMaxStampScatterMs, and a lag not below 0 (which cannot be true).
+  bool reliable = false;
 };
+
+// Whether a found play's capture timing can be trusted, as above.
+bool ReliableTiming(double lag_ms, double scatter_ms);
 
 // Looks for each play's sound between 30 ms before its onset and 250 ms
 // after its call returned, by correlation with the reference of its file
@@ -58,8 +72,15 @@ std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
                                      std::span<const PlayLog> plays,
                                      std::span<const Reference> references);
 
-// The lags of the found plays, of all files (file 0) or of one.
+// The lags of the reliable plays, of all files (file 0) or of one.
 std::vector<double> Lags(std::span<const PlayResult> results, int file = 0);
+
+// The plays found, and those of them whose timing is unreliable.
+struct PlayCounts {
+  std::size_t found = 0;
+  std::size_t unreliable = 0;
+};
+PlayCounts CountPlays(std::span<const PlayResult> results);
 std::vector<double> Blocks(std::span<const PlayResult> results);
 
 }  // namespace kelora::check

@@ -18,9 +18,11 @@
 #include "check_args.h"
 #include "check_report.h"
 #include "file_system.h"
+#include "lag_verdict.h"
 #include "loopback_analysis.h"
 #include "loopback_capture.h"
 #include "onset_search.h"
+#include "onsets_plot.h"
 #include "pc_checks.h"
 #include "play_schedule.h"
 #include "protocol.h"
@@ -42,13 +44,15 @@ const char kNoSignal[] =
     "no sound found on the input: connect the output to the input, or hold "
     "a microphone to the headphones, and set the input level";
 
-// What the run has to say: printed as it comes and kept for report.txt.
+// What the run has to say: printed as it comes, fitted to an 80-column
+// console, and kept so for report.txt.
 class Output {
  public:
   void Say(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
+    const std::string fitted = FitToWidth(text);
+    std::fputs(fitted.c_str(), stdout);
     std::fflush(stdout);
-    text_ += text;
+    text_ += fitted;
   }
   // Progress on the console only.
   void Progress(const std::string& text) {
@@ -239,40 +243,40 @@ std::vector<PlayResult> CheckSound(const CheckOptions& options,
   if (wine) {
     out.Say(Printf(
         "  Each packet carries a performance-counter stamp. Under Wine it is "
-        "taken at the audio driver's\n  timer tick that hands the packet on, "
-        "0 to %.0f ms (one packet) after its last frame arrived;\n  it is read "
-        "as the time after the last frame, so the lag shown can be too large "
-        "by up to\n  one packet, by the same amount for every play of the "
-        "run.\n",
+        "taken at the audio driver's timer tick that hands the packet on, 0 "
+        "to %.0f ms (one packet) after its last frame arrived; it is read as "
+        "the time after the last frame, so the lag shown can be too large by "
+        "up to one packet, by the same amount for every play of the run.\n",
         packet_ms));
   } else {
     out.Say(
         "  Each packet carries a performance-counter stamp, documented as the "
-        "time "
-        "its first frame\n  was recorded, and read so.\n");
+        "time its first frame was recorded, and read so.\n");
   }
   out.Say(Printf(
       "  The sound card's own clock carries the timing; it is placed on the "
-      "counter by the early\n  stamps within 1 s (the 5th percentile). The "
-      "stamps come later than that by a median %.2f ms\n  (largest %.2f ms); "
+      "counter by the early stamps within 1 s (the 5th percentile). The "
+      "stamps come later than that by a median %.2f ms (largest %.2f ms); "
       "the placement avoids that scatter, and a clock drift of 100 ppm moves "
-      "it\n  by at most 0.1 ms.\n",
-      scatter.median, scatter.max));
+      "it by at most 0.1 ms. Where the scatter around a play's sound exceeds "
+      "%.0f ms, the PC was too busy to stamp in time and the play is left "
+      "out.\n",
+      scatter.median, scatter.max, kMaxStampScatterMs));
   out.Say(Printf(
       "  The tick: %zu steps pinned to the counter within %.3f ms (median), "
-      "line residual at most %.3f ms,\n  %.4f ms of tick per ms of counter.\n",
+      "line residual at most %.3f ms, %.4f ms of tick per ms of counter.\n",
       steps.size(), Summarise(widths).median, ticks.worst_residual_ms(),
       ticks.rate() / 1000));
   out.Say(Printf(
       "  The sound's start: correlation with its file, to a fraction of a "
-      "sample (1 sample = %.3f ms);\n  worst match %.3f of 1.\n",
+      "sample (1 sample = %.3f ms); worst match %.3f of 1.\n",
       1000 / rate, worst_match));
   out.Say(
       "  Not separated out: the input's own delay (converter and driver) "
-      "before "
-      "a packet is stamped.\n  It can only make the sound look later: the lag "
-      "shown is the true one or too large by that\n  delay, never too small. A "
-      "cable adds nothing measurable; a microphone adds 0.03 ms per cm.\n");
+      "before a packet is stamped. It can only make the sound look later: "
+      "for the plays kept, the lag shown is the true one or too large by that "
+      "delay, never too small. A cable adds nothing measurable; a microphone "
+      "adds 0.03 ms per cm.\n");
   return results;
 }
 
@@ -306,15 +310,18 @@ int Run(const CheckOptions& options) {
   const std::string folder_text = report::PathText(folder);
   if (!CreateDirectoryA(folder.c_str(), nullptr) &&
       GetLastError() != ERROR_ALREADY_EXISTS) {
-    std::fprintf(stderr,
-                 "kelora-check: cannot make the folder %s (error %lu)\n",
-                 folder_text.c_str(), GetLastError());
+    std::fputs(FitToWidth(Printf("kelora-check: cannot make the folder %s "
+                                 "(error %lu)\n",
+                                 folder_text.c_str(), GetLastError()))
+                   .c_str(),
+               stderr);
     return 1;
   }
 
   shell::MillisecondClock clock;  // the tick's 1 ms period, as in kelora.exe
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   Output out;
+  const std::string day = LocalStamp("%04u-%02u-%02u");
   out.Say("kelora-check " KELORA_VERSION ": timing and stimulus self-test\n");
   out.Say("date:    " + LocalStamp("%04u-%02u-%02u %02u:%02u:%02u") + "\n");
   out.Say("PC:      " + ComputerName() + ", " + WindowsVersion() + "\n");
@@ -327,12 +334,22 @@ int Run(const CheckOptions& options) {
   if (options.clock) CheckClock(out);
   if (options.timer) CheckTimer(out);
   std::vector<PlayResult> sound;
-  if (options.sound) sound = CheckSound(options, figures, waves, out);
+  bool lag_measured = false;
+  if (options.sound) {
+    const std::size_t failures = out.failures().size();
+    sound = CheckSound(options, figures, waves, out);
+    lag_measured = out.failures().size() == failures;
+    const PlayCounts counts = CountPlays(sound);
+    if (lag_measured && TooBusy(counts)) out.Fail(TooBusyProblem(counts));
+  }
 
   if (!out.failures().empty()) {
     out.Say("\nNot measured:\n");
     for (const std::string& line : out.failures())
       out.Say("kelora-check: " + line + "\n");
+  }
+  if (options.sound) {
+    out.Say("\n" + LagVerdict(sound, lag_measured, KELORA_VERSION, day));
   }
   std::string error;  // the messages below do not name the reason
   auto write = [&folder, &error](const char* name, const std::string& bytes) {
@@ -349,10 +366,10 @@ int Run(const CheckOptions& options) {
   }
   // Only the files that reached the disk are named as written.
   const OutputFilesText said = DescribeOutputFiles(folder_text, files);
-  std::fputs(said.written.c_str(), stdout);
+  std::fputs(FitToWidth(said.written).c_str(), stdout);
   if (!said.failed.empty()) {
     std::fflush(stdout);
-    std::fputs(said.failed.c_str(), stderr);
+    std::fputs(FitToWidth(said.failed).c_str(), stderr);
     return 1;
   }
   CoUninitialize();
@@ -369,9 +386,10 @@ int main(int argc, char** argv) {
   const ParsedArgs parsed =
       ParseCheckArgs(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
-    std::fprintf(stderr,
-                 "kelora-check: %s (kelora-check --help shows the usage)\n",
-                 parsed.error.c_str());
+    std::fputs(FitToWidth("kelora-check: " + parsed.error +
+                          " (kelora-check --help shows the usage)\n")
+                   .c_str(),
+               stderr);
     return Finish(2);
   }
   if (parsed.options->help) {
