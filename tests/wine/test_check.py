@@ -6,9 +6,11 @@ through a cable. The lag that kelora-check reports for each play is compared
 with an independent measurement in the same run: the sink's monitor
 recorded with parec and placed on the host clock as the timing benchmark
 does it (tests/bench/timing_benchmark.py), which under this Wine is the
-clock of the program's tick. Then a silent input (the monitor of a second
+clock of the program's tick; the plays marked unreliable, the `all` row and
+the methods sentence agree. Then a silent input (the monitor of a second
 null sink that nothing plays into), the stimulus check on the demo sounds
-and on a spoiled set, and the exit codes.
+and on a spoiled set, and the exit codes; every console line fits 80
+columns.
 
 Run: python3 tests/wine/test_check.py --exe build/windows/tools/kelora-check.exe [TestClass]
 """
@@ -37,6 +39,19 @@ NO_SIGNAL = ("kelora-check: sound onset lag: no sound found on the input: connec
 RUN_TIMEOUT = 600
 MEAN_TOLERANCE_MS = 1.0
 SD_TOLERANCE_MS = 0.3
+# A line filling the last of a console's 80 columns wraps before its end.
+CONSOLE_COLUMNS = 79
+ALL_ROW = re.compile(r"^all +(\d+) +([\d.]+) +([\d.]+)(?: +[-\d.]+){3} +([-\d.]+) +([-\d.]+)$",
+                     re.M)
+SENTENCE = re.compile(r"Methods: The sound onset lag of the test PC was ([\d.]+) ms \(SD ([\d.]+) ms, "
+                      r"5th\u201395th percentile ([-\d.]+)\u2013([-\d.]+) ms, (\d+) plays\), "
+                      r"measured by loopback with kelora-check (\d+\.\d+\.\d+) on "
+                      r"(\d{4}-\d\d-\d\d)\.$")
+
+
+def joined(text):
+    """The text with its lines (broken to fit the console) run together."""
+    return " ".join(text.split())
 
 
 class CheckTestCase(harness.DesktopTestCase):
@@ -44,13 +59,17 @@ class CheckTestCase(harness.DesktopTestCase):
     required = ("exe",)
 
     def run_check(self, workdir, *args):
-        """(exit code, console output) of one run of kelora-check in workdir."""
+        """(exit code, console output) of one run of kelora-check in workdir;
+        the output's lines fit an 80-column console."""
         program = self.desktop.start_program(self.options.exe, workdir, args)
         try:
             code = program.wait("kelora-check to finish", timeout=RUN_TIMEOUT)
         finally:
             self.desktop.end_program(program)
-        return code, program.log()
+        log = program.log()
+        too_wide = [line for line in log.splitlines() if len(line) > CONSOLE_COLUMNS]
+        self.assertEqual(too_wide, [], "lines wider than the console")
+        return code, log
 
     def pactl(self, *args):
         subprocess.run(["pactl", *args], env=self.desktop.env, check=True,
@@ -112,9 +131,34 @@ class LoopbackTest(CheckTestCase):
         # kelora-check may come out later than the sink by up to one packet
         # (its report says so), and never earlier.
         with open(os.path.join(workdir, "run", "report.txt"), encoding="utf-8-sig") as f:
-            packet_ms = float(re.search(r"packets of about ([\d.]+) ms", f.read()).group(1))
+            report = f.read()
+        packet_ms = float(re.search(r"packets of about ([\d.]+) ms", joined(report)).group(1))
         self.assertGreaterEqual(check_mean - sink_mean, -MEAN_TOLERANCE_MS)
         self.assertLessEqual(check_mean - sink_mean, packet_ms + MEAN_TOLERANCE_MS)
+        self.check_verdict(rows, report, log)
+
+    def check_verdict(self, rows, report, log):
+        """The plays marked unreliable are counted and left out of the `all`
+        row, and the methods sentence at the end quotes that row."""
+        unreliable = [row["order"] for row in rows if row["reliable"] == "0"]
+        self.assertTrue(all(row["reliable"] in ("0", "1") for row in rows))
+        self.assertIn(f"Left out for unreliable capture timing: {len(unreliable)} of the "
+                      f"{len(rows)} plays found", joined(report))
+        kept = [float(row["lag_ms"]) for row in rows if row["reliable"] == "1"]
+        n, mean, sd, p5, p95 = ALL_ROW.search(report).groups()
+        self.assertEqual(int(n), len(kept))
+        self.assertAlmostEqual(float(mean), statistics.fmean(kept), delta=0.006)
+        # The report ends with the verdict and the sentence, as the console.
+        ending = report[report.rindex("\nVerdict: ") + 1:]
+        self.assertIn(ending, log.replace("\r\n", "\n"))
+        verdict, methods = joined(ending).split(" Methods: ")
+        self.assertRegex(verdict, r"^Verdict: the lag's SD of [\d.]+ ms is (small|still small|not small)")
+        sentence = SENTENCE.match("Methods: " + methods)
+        self.assertIsNotNone(sentence, methods)
+        for said, shown in zip(sentence.groups()[:4], (mean, sd, p5, p95)):
+            self.assertAlmostEqual(float(said), float(shown), delta=0.0551)
+        self.assertEqual(sentence.group(5), n)
+        self.assertEqual(sentence.group(7), re.search(r"^date: +(\S+)", report, re.M).group(1))
 
 
 class SilentInputTest(CheckTestCase):
@@ -125,7 +169,9 @@ class SilentInputTest(CheckTestCase):
         workdir = self.desktop.workdir("silent")
         code, log = self.run_check(workdir, "--sound", "--repeats", "1", "--out", "run")
         self.assertEqual(code, 1, log)
-        self.assertIn(NO_SIGNAL, log.splitlines())
+        self.assertIn(NO_SIGNAL, joined(log))
+        self.assertIn("Verdict: the sound onset lag was not measured", joined(log))
+        self.assertNotIn("Methods:", log)
 
 
 def spoil(path, how):
@@ -188,6 +234,7 @@ class StimuliTest(CheckTestCase):
         self.assertEqual(code, 1, log)
         self.assertIn("kelora-check: stimuli: 6.wav is missing from the working folder",
                       log.splitlines())
+        self.assertNotIn("Verdict:", log)  # the lag was not asked for
         before = harness.snapshot(workdir)
         code, log = self.run_check(workdir, "--repeats", "0")
         self.assertEqual(code, 2, log)
