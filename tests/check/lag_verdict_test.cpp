@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,15 +70,39 @@ TEST(LagVerdict, SmallSdGivesTheFilledInSentence) {
       "loopback with kelora-check 1.2.0 on 2026-12-19.\n");
 }
 
+// The `all` row's n, mean, SD, p5 and p95; and the sentence's.
+struct Quoted {
+  std::size_t n = 0;
+  double mean = 0, sd = 0, p5 = 0, p95 = 0;
+  bool read = false;
+};
+
+Quoted AllRow(const std::string& table) {
+  Quoted q;
+  const std::size_t at = table.find("\nall ");
+  q.read =
+      at != std::string::npos &&
+      std::sscanf(table.c_str() + at + 5, "%zu %lf %lf %*f %*f %*f %lf %lf",
+                  &q.n, &q.mean, &q.sd, &q.p5, &q.p95) == 5;
+  return q;
+}
+
+Quoted Sentence(const std::string& verdict) {
+  Quoted q;
+  const std::size_t at = verdict.find("\nMethods: ");
+  char ending[64] = {};
+  q.read = at != std::string::npos &&
+           std::sscanf(verdict.c_str() + at,
+                       "\nMethods: The sound onset lag of the test PC was %lf "
+                       "ms (SD %lf ms, 5th\u201395th percentile %lf\u2013%lf "
+                       "ms, %zu plays), measured by loopback with "
+                       "kelora-check 1.2.0 on %63[^\n]",
+                       &q.mean, &q.sd, &q.p5, &q.p95, &q.n, ending) == 6 &&
+           std::string(ending) == "2026-12-19.";
+  return q;
+}
+
 TEST(LagVerdict, SentenceMatchesTheAllRow) {
-  const std::regex row(
-      R"(\nall +(\d+) +([-\d.]+) +([\d.]+) +[-\d.]+ +[-\d.]+ +[-\d.]+ +)"
-      R"(([-\d.]+) +([-\d.]+)\n)");
-  const std::regex sentence(
-      "The sound onset lag of the test PC was ([-\\d.]+) ms \\(SD ([\\d.]+) "
-      "ms, 5th\u201395th percentile ([-\\d.]+)\u2013([-\\d.]+) ms, (\\d+) "
-      "plays\\), measured by loopback with kelora-check 1\\.2\\.0 on "
-      "2026-12-19\\.");
   struct Case {
     const char* name;
     std::vector<PlayResult> plays;
@@ -94,17 +118,16 @@ TEST(LagVerdict, SentenceMatchesTheAllRow) {
     const std::string table = LagTable(c.plays);
     const std::string verdict =
         LagVerdict(c.plays, true, "1.2.0", "2026-12-19");
-    std::smatch in_row, in_sentence;
-    ASSERT_TRUE(std::regex_search(table, in_row, row)) << table;
-    ASSERT_TRUE(std::regex_search(verdict, in_sentence, sentence)) << verdict;
-    // mean, SD, p5, p95 to the sentence's one decimal; n exactly.
-    const int row_group[] = {2, 3, 4, 5};
-    for (int k = 0; k < 4; ++k) {
-      SCOPED_TRACE(k);
-      EXPECT_NEAR(std::stod(in_sentence[k + 1]),
-                  std::stod(in_row[row_group[k]]), 0.05 + 0.005 + 1e-9);
-    }
-    EXPECT_EQ(in_sentence[5], in_row[1]);
+    const Quoted row = AllRow(table), said = Sentence(verdict);
+    ASSERT_TRUE(row.read) << table;
+    ASSERT_TRUE(said.read) << verdict;
+    // The row's two decimals to the sentence's one.
+    constexpr double kRounding = 0.05 + 0.005 + 1e-9;
+    EXPECT_NEAR(said.mean, row.mean, kRounding);
+    EXPECT_NEAR(said.sd, row.sd, kRounding);
+    EXPECT_NEAR(said.p5, row.p5, kRounding);
+    EXPECT_NEAR(said.p95, row.p95, kRounding);
+    EXPECT_EQ(said.n, row.n);
   }
 }
 

@@ -321,9 +321,10 @@ int Run(const CheckOptions& options) {
   shell::MillisecondClock clock;  // the tick's 1 ms period, as in kelora.exe
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   Output out;
-  const std::string day = LocalStamp("%04u-%02u-%02u");
+  const std::string started = LocalStamp("%04u-%02u-%02u %02u:%02u:%02u");
+  const std::string day = started.substr(0, 10);  // for the methods sentence
   out.Say("kelora-check " KELORA_VERSION ": timing and stimulus self-test\n");
-  out.Say("date:    " + LocalStamp("%04u-%02u-%02u %02u:%02u:%02u") + "\n");
+  out.Say("date:    " + started + "\n");
   out.Say("PC:      " + ComputerName() + ", " + WindowsVersion() + "\n");
   out.Say("output:  " + DefaultDeviceName(false) + "\n");
   out.Say("input:   " + DefaultDeviceName(true) + "\n");
