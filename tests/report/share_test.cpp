@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "csv.h"
@@ -28,6 +28,47 @@ using testing::RunOutcome;
 using testing::RunWith;
 using testing::SameBytes;
 using testing::Scratch;
+
+// A Psych-DS data file's name: keyword-value pairs ([a-z]+-[a-zA-Z0-9]+)
+// joined by "_", then "_data.csv" or "_data.tsv".
+bool IsPsychDsDataFileName(std::string_view name) {
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  const auto alnum = [&lower](char c) {
+    return lower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  for (const std::string_view suffix : {"_data.csv", "_data.tsv"}) {
+    if (!name.ends_with(suffix)) continue;
+    std::string_view pairs = name.substr(0, name.size() - suffix.size());
+    while (true) {
+      const std::size_t end = pairs.find('_');
+      const std::string_view pair = pairs.substr(0, end);
+      const std::size_t dash = pair.find('-');
+      if (dash == std::string_view::npos || dash == 0 ||
+          dash + 1 == pair.size()) {
+        return false;
+      }
+      if (!std::all_of(pair.begin(), pair.begin() + dash, lower) ||
+          !std::all_of(pair.begin() + dash + 1, pair.end(), alnum)) {
+        return false;
+      }
+      if (end == std::string_view::npos) return true;
+      pairs.remove_prefix(end + 1);
+    }
+  }
+  return false;
+}
+
+TEST(PsychDsName, DataFilePattern) {
+  for (const char* good : {"task-acqequiv_description-summary_data.csv",
+                           "study-X1_data.tsv", "a-b_data.csv"}) {
+    EXPECT_TRUE(IsPsychDsDataFileName(good)) << good;
+  }
+  for (const char* bad : {"_data.csv", "task-_data.csv", "-x_data.csv",
+                          "Task-x_data.csv", "task-a-b_data.csv",
+                          "task-x_data.txt", "task-x__data.csv", "data.csv"}) {
+    EXPECT_FALSE(IsPsychDsDataFileName(bad)) << bad;
+  }
+}
 
 // One examination of the study: the names in code page 1250, as the
 // result file holds them, and when it began.
@@ -180,12 +221,10 @@ TEST_F(Share, DatasetOfAStudyMatchesGolden) {
                         "K\u0151r\u00F6si Zs\u00F3fia,K002\r\n"
                         "\u00C1rvai \u00D6d\u00F6n,K003\r\n"
                         "Sz\u0171ts \u00C1gnes,E02\r\n"));
-  const std::regex data_file(
-      R"(([a-z]+-[a-zA-Z0-9]+)(_[a-z]+-[a-zA-Z0-9]+)*_data\.(csv|tsv))");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator("shared/data")) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(std::regex_match(name, data_file)) << name;
+    EXPECT_TRUE(IsPsychDsDataFileName(name)) << name;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -306,9 +345,9 @@ TEST_F(Share, MeasuresEqualThoseOfTheTables) {
       summary[0].begin());
   ASSERT_LT(date, summary[0].size());
   for (std::size_t r = 1; r < summary.size(); ++r) {
-    EXPECT_TRUE(summary[r][date].empty() ||
-                std::regex_match(summary[r][date], std::regex("2024-0[56]")))
-        << summary[r][date];
+    const std::string& month = summary[r][date];
+    EXPECT_TRUE(month.empty() || month == "2024-05" || month == "2024-06")
+        << month;
   }
 }
 
