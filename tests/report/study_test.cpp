@@ -23,6 +23,7 @@ using testing::Fixture;
 using testing::FixtureFiles;
 using testing::Golden;
 using testing::Native;
+using testing::ReadBytes;
 using testing::RunOutcome;
 using testing::RunWith;
 using testing::SameBytes;
@@ -333,6 +334,36 @@ TEST(GroupPlots, PointsOfTheCountedExaminations) {
           .group_plots.empty());
 }
 
+// --group-plots writes the page's four plots as files of their own, each
+// with its axes titled and n under every group: ALER as worked out for the
+// group summary's examinations.
+TEST(GroupPlots, FourFilesForAPaper) {
+  const std::string work = Scratch("group_plots");
+  std::string error;
+  const std::string groups = JoinPath(work, "groups.csv");
+  ASSERT_TRUE(WriteWholeFile(groups, kGroups, error)) << error;
+  const std::string folder = JoinPath(work, "figures");
+  const RunOutcome run = RunWith(
+      {"--groups", groups, "--group-plots", folder, "--group-by", "group",
+       "--summary", JoinPath(work, "s.csv"), KELORA_REPORT_FIXTURES});
+  EXPECT_EQ(run.status, 1) << run.err;  // Kelora_notes.txt is no result file
+  EXPECT_TRUE(SameBytes(ReadBytes(JoinPath(folder, "group_aler.svg")),
+                        Golden("group_aler.svg")));
+  const std::pair<const char*, const char*> files[] = {
+      {"group_nat.svg", ">NAT (trials)</text>"},
+      {"group_aler.svg", ">ALER (error ratio)</text>"},
+      {"group_rer.svg", ">RER (error ratio)</text>"},
+      {"group_ger.svg", ">GER (error ratio)</text>"}};
+  for (const auto& [name, axis] : files) {
+    SCOPED_TRACE(name);
+    const std::string svg = ReadBytes(JoinPath(folder, name));
+    EXPECT_EQ(svg.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"), 0u);
+    EXPECT_NE(svg.find(axis), std::string::npos);
+    EXPECT_NE(svg.find(">n = 2</text>"), std::string::npos);  // A
+    EXPECT_NE(svg.find(">n = 3</text>"), std::string::npos);  // B
+  }
+}
+
 TEST(GroupSummary, FirstCompletedExaminationAndEmptyGroups) {
   // P102's first examination is early, so the second counts; an empty
   // group value is no group;
@@ -462,10 +493,16 @@ TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {
   }());
   const std::string input = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
   const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{"--group-summary", "-", input}, "--group-summary and --group-by go"},
-      {{"--group-by", "group", input}, "--group-summary and --group-by go"},
+      {{"--group-summary", "-", input},
+       "--group-summary and --group-plots need --group-by COLUMN"},
+      {{"--group-plots", work, input},
+       "--group-summary and --group-plots need --group-by COLUMN"},
+      {{"--group-by", "group", input},
+       "--group-by needs --group-summary FILE or --group-plots DIR"},
       {{"--group-summary", "-", "--group-by", "g", input, "--summary", "s"},
-       "--group-summary needs --groups FILE"},
+       "--group-by needs --groups FILE"},
+      {{"--group-plots", work, "--group-by", "g", input},
+       "--group-by needs --groups FILE"},
       {{"--phases", "-", input}, "only one table can go to standard output"},
       {{"--groups", groups, "--group-summary", "-", "--group-by", "sex",
         "--summary", JoinPath(work, "s.csv"), input},

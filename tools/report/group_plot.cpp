@@ -16,7 +16,7 @@ namespace kelora::report {
 namespace {
 
 constexpr int kWidth = 440;
-constexpr int kHeight = 300;
+constexpr int kHeight = 330;
 constexpr int kLeft = 60;
 constexpr int kRight = 420;
 constexpr int kTop = 40;
@@ -42,6 +42,19 @@ std::string Number(double value) {
 }
 
 }  // namespace
+
+std::string GroupAxisTitle(const std::string& measure) {
+  if (measure == "NAT") return "NAT (trials)";
+  return measure + " (error ratio)";
+}
+
+std::string GroupPlotFileName(const std::string& measure) {
+  std::string name = "group_";
+  for (const char c : measure) {
+    name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return name + ".svg";
+}
 
 std::string GroupPlotSvg(const GroupPlotData& data) {
   // Each group with its points, in the order the points name the groups.
@@ -82,6 +95,14 @@ std::string GroupPlotSvg(const GroupPlotData& data) {
   }
   svg.Line(kLeft, kTop, kLeft, kBottom, R"(stroke="#000")");
   svg.Line(kLeft, kBottom, kRight, kBottom, R"(stroke="#000")");
+  // The axes' titles: the value axis turned up along its left side, the
+  // groups' column below the groups and their n.
+  const int middle = (kTop + kBottom) / 2;
+  svg.Text(16, middle, GroupAxisTitle(data.measure),
+           "text-anchor=\"middle\" transform=\"rotate(-90 16 " +
+               std::to_string(middle) + ")\"");
+  svg.Text((kLeft + kRight) / 2, kBottom + 56, data.group_by,
+           R"(text-anchor="middle" font-weight="bold")");
   if (groups.empty()) {
     svg.Text((kLeft + kRight) / 2, (kTop + kBottom) / 2, "no values",
              R"(text-anchor="middle")");

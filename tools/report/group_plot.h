@@ -19,8 +19,16 @@ struct GroupPlotData {
   std::vector<GroupPoint> points;
 };
 
+// The value axis' title of NAT, ALER, RER and GER: what each counts,
+// "NAT (trials)", "ALER (error ratio)".
+std::string GroupAxisTitle(const std::string& measure);
+
+// "group_aler.svg" for ALER: a plot's name as --group-plots writes it.
+std::string GroupPlotFileName(const std::string& measure);
+
 // The groups left to right in the order in which the points first name
-// them.
+// them, each with its n; the value axis and the groups' axis titled, so
+// that the picture stands on its own in a paper.
 std::string GroupPlotSvg(const GroupPlotData& data);
 
 }  // namespace kelora::report

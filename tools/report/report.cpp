@@ -197,6 +197,27 @@ bool Emit(const std::string& target, const std::string& text, std::ostream& out,
   return true;
 }
 
+// Makes the folder when it is not there and writes each plot into it.
+bool WritePlots(const std::string& folder, const std::vector<Plot>& plots,
+                std::ostream& err) {
+  std::string error;
+  if (!MakeFolder(folder, error)) {
+    err << folder << ": cannot make the plots folder: " << error << "\n";
+    return false;
+  }
+  bool written = true;
+  for (const Plot& plot : plots) {
+    const std::string path = JoinPath(folder, plot.file_name);
+    if (RefuseResultFile(path, err)) {
+      written = false;
+    } else if (!WriteWholeFile(path, plot.svg, error)) {
+      err << path << ": cannot write: " << error << "\n";
+      written = false;
+    }
+  }
+  return written;
+}
+
 // Why the tables cannot be written where they are asked for: both to one
 // file, or over one of the inputs.
 std::optional<std::string> OutputClash(const ReportOptions& options,
@@ -379,22 +400,15 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
         Emit(*options.group_summary, texts.group_summary, out, err) && written;
   }
   if (options.plots) {
-    std::string error;
-    if (!MakeFolder(*options.plots, error)) {
-      err << *options.plots << ": cannot make the plots folder: " << error
-          << "\n";
-      written = false;
-    } else {
-      for (const Plot& plot : texts.plots) {
-        const std::string path = JoinPath(*options.plots, plot.file_name);
-        if (RefuseResultFile(path, err)) {
-          written = false;
-        } else if (!WriteWholeFile(path, plot.svg, error)) {
-          err << path << ": cannot write: " << error << "\n";
-          written = false;
-        }
-      }
+    written = WritePlots(*options.plots, texts.plots, err) && written;
+  }
+  if (options.group_plots) {
+    std::vector<Plot> group_plots;
+    for (const GroupPlotData& plot : texts.group_plots) {
+      group_plots.push_back(
+          {GroupPlotFileName(plot.measure), GroupPlotSvg(plot)});
     }
+    written = WritePlots(*options.group_plots, group_plots, err) && written;
   }
   if (options.html) {
     const PageContent page{texts.files,    notes,       texts.summary,

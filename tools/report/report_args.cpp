@@ -6,7 +6,8 @@ namespace kelora::report {
 const char* const kReportUsage =
     "usage: kelora-report [--summary FILE] [--trials FILE] [--phases FILE]\n"
     "                     [--plots DIR] [--html FILE] [--groups FILE\n"
-    "                     [--group-summary FILE --group-by COLUMN]]\n"
+    "                     [--group-summary FILE] [--group-plots DIR]\n"
+    "                     --group-by COLUMN]\n"
     "                     [--sounds DIR] [--sep C] [--decimal C] [--bom]\n"
     "                     [--share DIR --key FILE [--share-name TEXT]\n"
     "                     [--share-description TEXT]\n"
@@ -38,6 +39,9 @@ const char* const kReportUsage =
     "                  n, mean, sd, median, q1, q3, min, max of each measure\n"
     "                  per group, each participant's first completed\n"
     "                  examination\n"
+    "  --group-plots DIR  with --group-by COLUMN: NAT, ALER, RER and GER by\n"
+    "                  group as group_nat.svg, group_aler.svg, group_rer.svg\n"
+    "                  and group_ger.svg, the points of the same examinations\n"
     "  --sounds DIR    the folder of 1.wav to 8.wav the examinations played:\n"
     "                  the trials table gains sound_ms and rt_after_sound_ms,\n"
     "                  the summary the RTs counted from the sound's end\n"
@@ -154,10 +158,11 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
     }
     if (name != "--summary" && name != "--trials" && name != "--plots" &&
         name != "--phases" && name != "--html" && name != "--groups" &&
-        name != "--group-summary" && name != "--group-by" &&
-        name != "--sounds" && name != "--sep" && name != "--decimal" &&
-        name != "--share" && name != "--key" && name != "--share-name" &&
-        name != "--share-description" && name != "--share-dates") {
+        name != "--group-summary" && name != "--group-plots" &&
+        name != "--group-by" && name != "--sounds" && name != "--sep" &&
+        name != "--decimal" && name != "--share" && name != "--key" &&
+        name != "--share-name" && name != "--share-description" &&
+        name != "--share-dates") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -180,6 +185,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.groups = *value;
     } else if (name == "--group-summary") {
       options.group_summary = *value;
+    } else if (name == "--group-plots") {
+      options.group_plots = *value;
     } else if (name == "--group-by") {
       options.group_by = *value;
     } else if (name == "--sounds") {
@@ -218,11 +225,15 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   if (options.format.separator == options.format.decimal_mark) {
     return fail("the separator and the decimal mark must differ (try --sep ;)");
   }
-  if (options.group_summary.has_value() != options.group_by.has_value()) {
-    return fail("--group-summary and --group-by go together");
+  const bool grouped_output = options.group_summary || options.group_plots;
+  if (grouped_output && !options.group_by) {
+    return fail("--group-summary and --group-plots need --group-by COLUMN");
   }
-  if (options.group_summary && !options.groups) {
-    return fail("--group-summary needs --groups FILE");
+  if (options.group_by && !grouped_output) {
+    return fail("--group-by needs --group-summary FILE or --group-plots DIR");
+  }
+  if (options.group_by && !options.groups) {
+    return fail("--group-by needs --groups FILE");
   }
   if (options.groups && *options.groups == kStandardOutput) {
     return fail("--groups needs a file");
