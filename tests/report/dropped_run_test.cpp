@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct DropCase {
   bool dropped;
   std::vector<std::string> inputs;
   std::string beside;
+  std::optional<std::string> groups = {};
 };
 
 TEST(DroppedRunFor, InputsOnlyOrNone) {
@@ -36,6 +38,27 @@ TEST(DroppedRunFor, InputsOnlyOrNone) {
       {{p1, p2}, true, {p1, p2}, JoinPath(data, "")},
       {{data}, true, {data}, JoinPath(JoinPath("D:", "study"), "")},
       {{"Kelora_P3"}, true, {"Kelora_P3"}, ""},
+      // A groups table is no result file, wherever it is among them, and
+      // brings its folder's files when dropped alone.
+      {{JoinPath(data, "Groups.CSV"), p1, p2},
+       true,
+       {p1, p2},
+       JoinPath(data, ""),
+       JoinPath(data, "Groups.CSV")},
+      {{p2, JoinPath(data, "csoportok.csv")},
+       true,
+       {p2},
+       JoinPath("E:", ""),
+       JoinPath(data, "csoportok.csv")},
+      {{JoinPath(data, "CSOPORTOK.csv")},
+       true,
+       {JoinPath(data, "")},
+       JoinPath(data, ""),
+       JoinPath(data, "CSOPORTOK.csv")},
+      {{JoinPath(data, "groups2.csv")},
+       true,
+       {JoinPath(data, "groups2.csv")},
+       JoinPath(data, "")},
       {{p1, "--summary", "s.csv"}, false, {}, ""},
       {{"--help"}, false, {}, ""},
       {{"-"}, false, {}, ""},
@@ -47,6 +70,22 @@ TEST(DroppedRunFor, InputsOnlyOrNone) {
     if (!run) continue;
     EXPECT_EQ(run->inputs, c.inputs);
     EXPECT_EQ(run->beside, c.beside);
+    EXPECT_EQ(run->groups, c.groups);
+  }
+}
+
+TEST(GroupColumnOf, GroupOrCsoportElseTheSecondColumn) {
+  using Columns = std::vector<std::string>;
+  const std::pair<Columns, std::string> cases[] = {
+      {{"age", "group", "csoport"}, "group"},
+      {{"kor", "Csoport", "group"}, "Csoport"},
+      {{"GROUP"}, "GROUP"},
+      {{"kor", "nem"}, "kor"},
+      {{"groups", "nem"}, "groups"},  // no exact name: the second column
+      {{}, ""},
+  };
+  for (const auto& [columns, expected] : cases) {
+    EXPECT_EQ(GroupColumnOf(columns), expected);
   }
 }
 
@@ -55,7 +94,7 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
   const std::string input = JoinPath(work, "Kelora_T03");
   std::string error;
   ASSERT_TRUE(WriteWholeFile(input, Fixture("Kelora_T03"), error)) << error;
-  const DroppedRun run{{input}, JoinPath(work, "")};
+  const DroppedRun run{{input}, JoinPath(work, ""), {}};
 
   std::ostringstream out, err;
   std::istringstream enter("\n");
@@ -78,8 +117,8 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
   // that cannot be read is named and the window says so.
   std::ostringstream out2, err2;
   std::istringstream enter2("\n");
-  const DroppedRun again{{input, JoinPath(work, "Kelora_gone")},
-                         JoinPath(work, "")};
+  const DroppedRun again{
+      {input, JoinPath(work, "Kelora_gone")}, JoinPath(work, ""), {}};
   EXPECT_EQ(RunDropped(again, "20240513-103000", out2, err2, enter2), 1);
   EXPECT_NE(err2.str().find("Kelora_gone: no such file or folder"),
             std::string::npos);
@@ -88,6 +127,67 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
             std::string::npos)
       << out2.str();
   EXPECT_EQ(KindOf(JoinPath(folder + "-2", "summary.csv")), PathKind::File);
+}
+
+// A groups table lying beside the result files, or dropped with them: the
+// console names it and the column, and the folder gains the group summary
+// and the four group plots, which the page shows too.
+TEST(RunDropped, GroupsTableBesideOrDropped) {
+  struct Case {
+    const char* table_name;
+    const char* table;
+    bool dropped;
+    const char* column;
+  };
+  const Case cases[] = {
+      {"CSOPORTOK.CSV", "participant;kor;csoport\r\nP101;23;A\r\nP104;22;B\r\n",
+       false, "csoport"},
+      {"groups.csv", "participant,kezeles\r\nP101,A\r\nP104,B\r\n", true,
+       "kezeles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table_name);
+    const std::string work = Scratch(c.dropped ? "dropped" : "beside");
+    std::string error;
+    std::vector<std::string> inputs;
+    for (const char* name : {"Kelora_P101", "Kelora_P104"}) {
+      inputs.push_back(JoinPath(work, name));
+      ASSERT_TRUE(WriteWholeFile(inputs.back(), Fixture(name), error));
+    }
+    const std::string table = JoinPath(work, c.table_name);
+    ASSERT_TRUE(WriteWholeFile(table, c.table, error)) << error;
+    if (c.dropped) inputs.insert(inputs.begin() + 1, table);
+    const std::optional<DroppedRun> run = DroppedRunFor(inputs, "");
+    ASSERT_TRUE(run.has_value());
+
+    std::ostringstream out, err;
+    std::istringstream enter("\n");
+    EXPECT_EQ(RunDropped(*run, "20240513-103000", out, err, enter), 0)
+        << err.str();
+    const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
+    EXPECT_EQ(out.str().find("kelora-report: the groups table " + table +
+                             ", grouped by its column \"" + c.column + "\"\n"),
+              0u)
+        << out.str();
+    EXPECT_NE(out.str().find("(summary.csv, trials.csv, phases.csv, "
+                             "groups_summary.csv, overview.html, the learning "
+                             "curves and the group plots)\n"),
+              std::string::npos);
+    for (const char* name :
+         {"groups_summary.csv", "group_nat.svg", "group_aler.svg",
+          "group_rer.svg", "group_ger.svg"}) {
+      EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
+    }
+    EXPECT_EQ(ReadBytes(JoinPath(folder, "groups_summary.csv"))
+                  .find(std::string("group_by,group,measure,")),
+              0u);
+    EXPECT_NE(ReadBytes(JoinPath(folder, "summary.csv"))
+                  .find(std::string(",") + c.column + "\r\n"),
+              std::string::npos);
+    const std::string page = ReadBytes(JoinPath(folder, "overview.html"));
+    EXPECT_NE(page.find(std::string("<h2>By ") + c.column + "</h2>"),
+              std::string::npos);
+  }
 }
 
 }  // namespace

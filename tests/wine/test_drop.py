@@ -22,11 +22,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import harness  # noqa: E402
 
-OPTIONS = argparse.Namespace(exe=None, fixtures=None, wineprefix=None, artifacts=None)
+OPTIONS = argparse.Namespace(exe=None, fixtures=None, wineprefix=None, artifacts=None,
+                             locale=None)
 ARGUMENTS = (("--exe", None), ("--fixtures", None), ("--wineprefix", None),
-             ("--artifacts", None))
+             ("--artifacts", None), ("--locale", None))
 FOLDER = re.compile(r"^kelora-report-\d{8}-\d{6}$")
 WRITTEN = {"summary.csv", "trials.csv", "phases.csv", "overview.html"}
+GROUP_WRITTEN = {"groups_summary.csv", "group_nat.svg", "group_aler.svg", "group_rer.svg",
+                 "group_ger.svg"}
 
 
 def windows_path(path):
@@ -38,7 +41,8 @@ def result_folders(folder):
     return [name for name in os.listdir(folder) if FOLDER.match(name)]
 
 
-class DropTest(harness.DesktopTestCase):
+class ConsoleRunCase(harness.DesktopTestCase):
+    """kelora-report.exe in a console window of its own, and its results folder."""
     options = OPTIONS
     required = ("exe",)
 
@@ -51,7 +55,7 @@ class DropTest(harness.DesktopTestCase):
         self.addCleanup(self.desktop.end_program, program)
         return program
 
-    def wait_for_results(self, folder, program, curves):
+    def wait_for_results(self, folder, program, curves, also=frozenset()):
         """The one new results folder in `folder`, once everything is in it."""
         def written():
             if not program.running():
@@ -62,7 +66,8 @@ class DropTest(harness.DesktopTestCase):
                 return None
             names = set(os.listdir(os.path.join(folder, found[0])))
             have_curves = len([n for n in names if n.startswith("curve_")])
-            return found[0] if WRITTEN <= names and have_curves == curves else None
+            done = (WRITTEN | also) <= names and have_curves == curves
+            return found[0] if done else None
 
         return harness.wait_until("the results folder", written, harness.WINDOW_TIMEOUT)
 
@@ -78,6 +83,9 @@ class DropTest(harness.DesktopTestCase):
         with open(os.path.join(self.options.fixtures, name), "rb") as f:
             return f.read()
 
+
+
+class DropTest(ConsoleRunCase):
     def test_dropped_files_give_a_folder_beside_the_first(self):
         work = self.desktop.workdir("dropped", stimuli=False)
         data = os.path.join(work, "mérések")  # ANSI letters in the path
@@ -121,6 +129,65 @@ class DropTest(harness.DesktopTestCase):
         self.assertEqual(program.wait("kelora-report with options"), 0)
         self.assertEqual(result_folders(work), [])
         self.assertTrue(os.path.isfile(os.path.join(work, "s.csv")))
+
+
+class GroupsDropTest(ConsoleRunCase):
+    """A groups table dropped with the result files, or lying beside them: the
+    folder gains the group summary and the group plots (run in the locale
+    given with --locale: hu_HU.UTF-8 or en_US.UTF-8)."""
+
+    def setUp(self):
+        self.work = self.desktop.workdir(self.id().rsplit(".", 1)[-1], stimuli=False)
+        self.data = os.path.join(self.work, "adatok")
+        os.makedirs(self.data)
+        self.results = []
+        for name in ("Kelora_P101", "Kelora_P104", "Kelora_P105"):
+            self.results.append(os.path.join(self.data, name))
+            with open(self.results[-1], "wb") as f:
+                f.write(self.fixture(name))
+
+    def drop(self, args, label):
+        program = self.start_in_own_console(self.options.exe, self.work, args)
+        # P105 has two examinations.
+        results = self.wait_for_results(self.data, program, curves=4, also=GROUP_WRITTEN)
+        self.assertEqual(self.close_with_enter(program, label), 0)
+        return os.path.join(self.data, results)
+
+    def read_table(self, path):
+        with open(path, "rb") as f:
+            return f.read().decode("utf-8").splitlines()
+
+    def check_grouped(self, folder, column, groups):
+        summary = self.read_table(os.path.join(folder, "summary.csv"))
+        self.assertIn(column, summary[0].split(","))
+        group_summary = self.read_table(os.path.join(folder, "groups_summary.csv"))
+        self.assertTrue(group_summary[0].startswith("group_by,group,measure,n,"))
+        self.assertEqual(sorted({row.split(",")[1] for row in group_summary[1:]}), groups)
+        for name in GROUP_WRITTEN - {"groups_summary.csv"}:
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                self.assertIn("n = ", f.read())
+        with open(os.path.join(folder, "overview.html"), encoding="utf-8") as f:
+            self.assertIn("<h2>By " + column + "</h2>", f.read())
+
+    def test_table_beside_the_files(self):
+        # As Hungarian Excel saves it: ";", code page 1250, the name in capitals.
+        with open(os.path.join(self.data, "CSOPORTOK.CSV"), "wb") as f:
+            f.write("participant;életkor;csoport\r\nP101;23;kontroll\r\n"
+                    "P104;22;beteg\r\nP105;25;beteg\r\n".encode("cp1250"))
+        folder = self.drop([windows_path(p) for p in self.results], "beside")
+        self.check_grouped(folder, "csoport", ["beteg", "kontroll"])
+
+    def test_table_dropped_with_the_files(self):
+        other = os.path.join(self.work, "elsewhere")
+        os.makedirs(other)
+        table = os.path.join(other, "Groups.csv")
+        with open(table, "w", encoding="utf-8", newline="") as f:
+            f.write("participant,treatment,age\r\nP101,A,23\r\nP104,B,22\r\nP105,B,25\r\n")
+        args = [windows_path(self.results[0]), windows_path(table),
+                *(windows_path(p) for p in self.results[1:])]
+        folder = self.drop(args, "dropped-groups")
+        self.check_grouped(folder, "treatment", ["A", "B"])
+        self.assertEqual(result_folders(other), [])
 
 
 if __name__ == "__main__":

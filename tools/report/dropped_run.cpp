@@ -2,19 +2,92 @@
 // the icon, and that run with its closing message.
 #include "dropped_run.h"
 
+#include <algorithm>
+
 #include "file_system.h"
+#include "groups.h"
 #include "report.h"
 
 namespace kelora::report {
+namespace {
+
+constexpr const char* kGroupsTableNames[] = {"groups.csv", "csoportok.csv"};
+
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, NameStart(path));
+}
+
+bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return lower(x) == lower(y);
+  });
+}
+
+}  // namespace
+
+bool IsGroupsTableName(std::string_view name) {
+  return std::any_of(
+      std::begin(kGroupsTableNames), std::end(kGroupsTableNames),
+      [name](const char* known) { return SameNameIgnoringCase(name, known); });
+}
 
 std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
                                         const std::string& program_folder) {
   for (const std::string& arg : args) {
     if (!arg.empty() && arg[0] == '-') return std::nullopt;
   }
-  if (args.empty()) return DroppedRun{{program_folder}, program_folder};
-  const std::string& first = args.front();
-  return DroppedRun{args, first.substr(0, NameStart(first))};
+  if (args.empty()) return DroppedRun{{program_folder}, program_folder, {}};
+  DroppedRun run;
+  for (const std::string& arg : args) {
+    if (!run.groups && IsGroupsTableName(arg.substr(NameStart(arg)))) {
+      run.groups = arg;
+    } else {
+      run.inputs.push_back(arg);
+    }
+  }
+  if (run.inputs.empty()) run.inputs.push_back(FolderOf(*run.groups));
+  run.beside = FolderOf(run.inputs.front());
+  if (run.inputs.front() == run.beside) {  // the groups table's folder
+    run.inputs.front() = run.beside.empty() ? "." : run.beside;
+  }
+  return run;
+}
+
+std::optional<std::string> GroupsTableFor(const DroppedRun& run) {
+  if (run.groups) return run.groups;
+  std::vector<std::string> folders;
+  for (const std::string& input : run.inputs) {
+    const std::string folder =
+        KindOf(input) == PathKind::Folder ? input : FolderOf(input);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
+  for (const std::string& folder : folders) {
+    std::string error;
+    const std::optional<std::vector<std::string>> names =
+        ListFiles(folder.empty() ? "." : folder, error);
+    if (!names) continue;
+    for (const char* known : kGroupsTableNames) {
+      for (const std::string& name : *names) {
+        if (SameNameIgnoringCase(name, known)) return JoinPath(folder, name);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::string GroupColumnOf(const std::vector<std::string>& columns) {
+  for (const std::string& column : columns) {
+    if (SameAsciiIgnoringCase(column, "group") ||
+        SameAsciiIgnoringCase(column, "csoport")) {
+      return column;
+    }
+  }
+  return columns.empty() ? std::string() : columns.front();
 }
 
 std::string ResultFolderName(const std::string& stamp) {
@@ -46,14 +119,39 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
       "--trials",  JoinPath(folder, "trials.csv"),
       "--phases",  JoinPath(folder, "phases.csv"),
       "--plots",   folder,
-      "--html",    JoinPath(folder, "overview.html"),
-      "--"};
+      "--html",    JoinPath(folder, "overview.html")};
+  std::string group_column;
+  if (const std::optional<std::string> groups = GroupsTableFor(run)) {
+    args.insert(args.end(), {"--groups", *groups});
+    // A table that does not read is named by the run itself.
+    if (const std::optional<std::string> bytes =
+            ReadWholeFile(*groups, error)) {
+      if (const GroupTableRead read = ReadGroupTable(*bytes, ','); read.table) {
+        group_column = GroupColumnOf(read.table->columns);
+      }
+    }
+    out << "kelora-report: the groups table " << *groups;
+    if (group_column.empty()) {
+      out << " (no column to group by)\n";
+    } else {
+      out << ", grouped by its column \"" << InPathEncoding(group_column)
+          << "\"\n";
+      args.insert(args.end(), {"--group-by", group_column, "--group-summary",
+                               JoinPath(folder, "groups_summary.csv"),
+                               "--group-plots", folder});
+    }
+    out.flush();
+  }
+  args.push_back("--");
   args.insert(args.end(), run.inputs.begin(), run.inputs.end());
   const int status = RunReport(args, out, err);
   err.flush();
   out << "\nkelora-report: the results are in\n  " << folder
-      << "\n(summary.csv, trials.csv, phases.csv, overview.html and the "
-         "learning curves)\n";
+      << (group_column.empty()
+              ? "\n(summary.csv, trials.csv, phases.csv, overview.html and "
+                "the learning curves)\n"
+              : "\n(summary.csv, trials.csv, phases.csv, groups_summary.csv, "
+                "overview.html, the learning curves and the group plots)\n");
   if (status != 0) out << "Some files were left out: see the lines above.\n";
   wait_for_enter();
   return status;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelora::report {
@@ -14,11 +15,18 @@ namespace kelora::report {
 struct DroppedRun {
   std::vector<std::string> inputs;
   std::string beside;  // where the new folder goes ("" for the working one)
+  std::optional<std::string> groups;  // a groups table dropped with them
 };
 
+// Whether a file's name makes it the study's groups table: groups.csv or
+// csoportok.csv, in any case as Windows names files.
+bool IsGroupsTableName(std::string_view name);
+
 // The run for args when they are inputs only (a drop gives no options);
-// with none, the result files of the program's own folder. Empty when an
-// option is given: that is a command line, run as such.
+// with none, the result files of the program's own folder. A groups table
+// among them is taken apart from the result files; dropped alone, it
+// brings the result files of its folder. Empty when an option is given:
+// that is a command line, run as such.
 std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
                                         const std::string& program_folder);
 
@@ -26,8 +34,18 @@ std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
 // YYYYMMDD-HHMMSS.
 std::string ResultFolderName(const std::string& stamp);
 
+// The groups table of a drop: the one dropped, else one lying in the folder
+// of an input (or in a dropped folder), groups.csv before csoportok.csv.
+std::optional<std::string> GroupsTableFor(const DroppedRun& run);
+
+// The column to group by of a groups table's columns (those after
+// participant): the first named group or csoport (in any case), else the
+// first; empty when the table has none.
+std::string GroupColumnOf(const std::vector<std::string>& columns);
+
 // Makes the new folder (with -2, -3 ... after the name when that is taken),
-// writes every table, the learning curves and the overview page into it,
+// writes every table, the learning curves and the overview page into it
+// (with a groups table, also the group summary and the group plots),
 // says where on out and waits for a line on in. The exit status is that of
 // the run.
 int RunDropped(const DroppedRun& run, const std::string& stamp,
