@@ -102,7 +102,9 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
   EXPECT_EQ(err.str(), "");
   const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
   EXPECT_EQ(out.str(),
-            "\nkelora-report: the results are in\n  " + folder +
+            "\nkelora-report: read 1 file, 1 examination; none left out\n"
+            "kelora-report: the results are in\n  " +
+                folder +
                 "\n(summary.csv, trials.csv, phases.csv, overview.html "
                 "and the learning curves)\nPress Enter to close this "
                 "window.\n");
@@ -121,6 +123,9 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
       {input, JoinPath(work, "Kelora_gone")}, JoinPath(work, ""), {}};
   EXPECT_EQ(RunDropped(again, "20240513-103000", out2, err2, enter2), 1);
   EXPECT_NE(err2.str().find("Kelora_gone: no such file or folder"),
+            std::string::npos);
+  EXPECT_NE(out2.str().find("\nkelora-report: read 1 file, 1 examination; 1 "
+                            "left out (see overview.html)\n"),
             std::string::npos);
   EXPECT_NE(out2.str().find(folder + "-2\n"), std::string::npos);
   EXPECT_NE(out2.str().find("curves)\nSome files were left out"),

@@ -114,19 +114,30 @@ int Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+TEST(CountsText, OneManyAndNone) {
+  const std::pair<RunCounts, const char*> cases[] = {
+      {{5, 6, 1}, "read 5 files, 6 examinations; 1 left out"},
+      {{1, 1, 0}, "read 1 file, 1 examination; none left out"},
+      {{0, 0, 3}, "read 0 files, 0 examinations; 3 left out"},
+  };
+  for (const auto& [counts, text] : cases) EXPECT_EQ(CountsText(counts), text);
+}
+
 TEST(OverviewPage, NeedsNothingFromOutside) {
+  const std::string t03 = JoinPath(JoinPath("data", "study"), "Kelora_T03");
   const ReportTexts texts =
       BuildReport({{"Kelora_P101", Fixture("Kelora_P101")},
-                   {"Kelora_T03", Fixture("Kelora_T03")},
+                   {t03, Fixture("Kelora_T03")},
                    {"x<&>", "not a result"}},
                   {}, true);
-  const std::string page = OverviewPage(
-      {texts.files,
-       {"x<&>:1: not a result file"},
-       texts.summary,
-       {},
-       texts.plots,
-       {{"NAT", "group", {{"a", "P101", 58}, {"b", "T-03", 10}}}}});
+  const std::string page =
+      OverviewPage({texts.files,
+                    {"x<&>:1: not a result file"},
+                    texts.summary,
+                    {},
+                    texts.plots,
+                    {{"NAT", "group", {{"a", "P101", 58}, {"b", "T-03", 10}}}},
+                    {2, 2, 1}});
   // Only the SVG namespace names an address; nothing is fetched.
   EXPECT_EQ(Count(page, "://"),
             Count(page, "xmlns=\"http://www.w3.org/2000/svg\""));
@@ -139,7 +150,24 @@ TEST(OverviewPage, NeedsNothingFromOutside) {
             std::string::npos);
   EXPECT_NE(page.find("<li>x&lt;&amp;&gt;:1: not a result file</li>"),
             std::string::npos);
-  EXPECT_NE(page.find("<td><a href=\"#curve-2\">Kelora_T03</a></td>"),
+  // The counts at the top; the summary's first columns, then the rest in
+  // the table's order; the file's name with its whole path on hover.
+  EXPECT_NE(page.find("<h1>Kelora report</h1>\n<p class=\"counts\">read 2 "
+                      "files, 2 examinations; 1 left out (see the messages "
+                      "below)</p>\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<thead><tr><th scope=\"col\">participant</th><th "
+                      "scope=\"col\">exam</th><th scope=\"col\">ending</th><th "
+                      "scope=\"col\">nat</th><th scope=\"col\">aler</th><th "
+                      "scope=\"col\">rer</th><th scope=\"col\">ger</th><th "
+                      "scope=\"col\">file</th><th scope=\"col\">experimenter"
+                      "</th>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td>T-03</td><td class=\"number\">1</td><td>early</td>"
+                      "<td class=\"number\">10</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<td class=\"file\" title=\"" + t03 +
+                      "\"><a href=\"#curve-2\">Kelora_T03</a></td>"),
             std::string::npos);
   EXPECT_NE(page.find("<figure class=\"curve\" id=\"curve-2\">"),
             std::string::npos);

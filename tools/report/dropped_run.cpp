@@ -144,9 +144,12 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   }
   args.push_back("--");
   args.insert(args.end(), run.inputs.begin(), run.inputs.end());
-  const int status = RunReport(args, out, err);
+  RunCounts counts;
+  const int status = RunReport(args, out, err, &counts);
   err.flush();
-  out << "\nkelora-report: the results are in\n  " << folder
+  out << "\nkelora-report: " << CountsText(counts)
+      << (counts.left_out > 0 ? " (see overview.html)" : "")
+      << "\nkelora-report: the results are in\n  " << folder
       << (group_column.empty()
               ? "\n(summary.csv, trials.csv, phases.csv, overview.html and "
                 "the learning curves)\n"

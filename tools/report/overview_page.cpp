@@ -3,8 +3,10 @@
 // learning curves and the plots by group.
 #include "overview_page.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "file_system.h"
 #include "svg.h"
 
 namespace kelora::report {
@@ -135,6 +137,25 @@ void FilesSection(std::string& html, const PageContent& content) {
   html += "</ul>\n";
 }
 
+// The columns a reader looks for first, on the left, and the measures in
+// view beside them; the others follow in the table's order.
+constexpr std::string_view kFirstColumns[] = {
+    "participant", "exam", "ending", "nat", "aler", "rer", "ger"};
+
+std::vector<std::size_t> ColumnOrder(const std::vector<std::string>& heads) {
+  std::vector<std::size_t> order;
+  for (std::string_view first : kFirstColumns) {
+    const auto at = std::find(heads.begin(), heads.end(), first);
+    if (at != heads.end()) order.push_back(at - heads.begin());
+  }
+  for (std::size_t c = 0; c < heads.size(); ++c) {
+    if (std::find(order.begin(), order.end(), c) == order.end()) {
+      order.push_back(c);
+    }
+  }
+  return order;
+}
+
 void SummarySection(std::string& html, const PageContent& content) {
   const std::vector<std::vector<std::string>> rows =
       ReadCsvRows(content.summary, content.format.separator);
@@ -143,25 +164,30 @@ void SummarySection(std::string& html, const PageContent& content) {
     html += "<p>No examination was read.</p>\n";
     return;
   }
+  const std::vector<std::size_t> order = ColumnOrder(rows[0]);
   html += "<p>One row per examination; click a column head to sort.</p>\n";
   html += "<div class=\"scroll\"><table id=\"summary\" data-decimal=\"";
   html += content.format.decimal_mark;
   html += "\">\n<thead><tr>";
-  for (const std::string& name : rows[0]) {
-    html += "<th scope=\"col\">" + EscapeXml(name) + "</th>";
+  for (const std::size_t c : order) {
+    html += "<th scope=\"col\">" + EscapeXml(rows[0][c]) + "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
   for (std::size_t r = 1; r < rows.size(); ++r) {
     html += "<tr>";
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      const std::string& cell = rows[r][c];
-      const bool number = IsNumber(cell, content.format.decimal_mark);
-      html += number ? "<td class=\"number\">" : "<td>";
-      // The file's cell leads to its learning curve.
-      if (c == 0 && r - 1 < content.curves.size()) {
-        html +=
-            "<a href=\"#" + CurveId(r - 1) + "\">" + EscapeXml(cell) + "</a>";
+    for (const std::size_t c : order) {
+      const std::string cell = c < rows[r].size() ? rows[r][c] : "";
+      if (rows[0][c] == "file") {
+        // The file's name, the whole path on hover, leading to the
+        // learning curve: a long path no longer takes the table's width.
+        html += "<td class=\"file\" title=\"" + EscapeXml(cell) + "\">";
+        const std::string name = EscapeXml(cell.substr(NameStart(cell)));
+        html += r - 1 < content.curves.size()
+                    ? "<a href=\"#" + CurveId(r - 1) + "\">" + name + "</a>"
+                    : name;
       } else {
+        const bool number = IsNumber(cell, content.format.decimal_mark);
+        html += number ? "<td class=\"number\">" : "<td>";
         html += EscapeXml(cell);
       }
       html += "</td>";
@@ -198,6 +224,9 @@ void CurveSection(std::string& html, const PageContent& content) {
 
 std::string OverviewPage(const PageContent& content) {
   std::string html(kHead);
+  html += "<p class=\"counts\">" + CountsText(content.counts) +
+          (content.counts.left_out > 0 ? " (see the messages below)" : "") +
+          "</p>\n";
   FilesSection(html, content);
   SummarySection(html, content);
   GroupSection(html, content);

@@ -18,6 +18,7 @@ struct PageContent {
   CsvFormat format;                        // the format it is written in
   std::vector<Plot> curves;                // one per summary row, in its order
   std::vector<GroupPlotData> group_plots;  // empty without groups
+  RunCounts counts;                        // said at the top
 };
 
 std::string OverviewPage(const PageContent& content);

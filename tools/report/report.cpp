@@ -300,8 +300,19 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
 
 }  // namespace
 
+std::string CountsText(const RunCounts& counts) {
+  auto many = [](std::size_t n, const char* one, const char* more) {
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+  };
+  return "read " + many(counts.files, "file", "files") + ", " +
+         many(counts.examinations, "examination", "examinations") + "; " +
+         (counts.left_out == 0 ? std::string("none")
+                               : std::to_string(counts.left_out)) +
+         " left out";
+}
+
 int RunReport(const std::vector<std::string>& args, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, RunCounts* counts) {
   const ReportArgs parsed = ParseReportArgs(args);
   if (parsed.help) {
     out << kReportUsage;
@@ -344,10 +355,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     notes.push_back(PathText(line));
   };
   if (!groups_warning.empty()) say(groups_warning);
-  bool left_out = false;
+  RunCounts counted;
   for (const std::string& error : inputs.errors) {
     say(error);
-    left_out = true;
+    ++counted.left_out;
   }
   for (const std::string& repeat : inputs.repeats) say(repeat);
   std::vector<SourceFile> files;
@@ -356,7 +367,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     std::optional<std::string> bytes = ReadWholeFile(path, error);
     if (!bytes) {
       say(path + ": cannot read: " + error);
-      left_out = true;
+      ++counted.left_out;
       continue;
     }
     files.push_back({path, std::move(*bytes)});
@@ -383,8 +394,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
                   options.plots.has_value() || options.html.has_value(), study);
   for (const std::string& message : texts.messages) {
     say(message);
-    left_out = true;
+    ++counted.left_out;
   }
+  for (const FileRead& file : texts.files) {
+    if (file.examinations > 0) ++counted.files;
+    counted.examinations += file.examinations;
+  }
+  if (counts) *counts = counted;
   for (const std::string& warning : texts.warnings) say(warning);
 
   bool written =
@@ -412,13 +428,14 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   if (options.html) {
     const PageContent page{texts.files,    notes,       texts.summary,
-                           options.format, texts.plots, texts.group_plots};
+                           options.format, texts.plots, texts.group_plots,
+                           counted};
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   if (options.share) {
     written = ShareStudy(files, study, *options.share, *key, err) && written;
   }
-  return left_out || !written ? 1 : 0;
+  return counted.left_out > 0 || !written ? 1 : 0;
 }
 
 }  // namespace kelora::report

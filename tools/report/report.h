@@ -61,9 +61,21 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
                         const CsvFormat& format, bool with_plots,
                         const StudyData& study = {});
 
+// What a run read and left out, for the page's top and the closing words
+// of a drop.
+struct RunCounts {
+  std::size_t files = 0;         // files with an examination kept
+  std::size_t examinations = 0;  // kept
+  std::size_t left_out = 0;      // files and examinations, one per message
+};
+
+// "read 5 files, 6 examinations; 1 left out" ("none left out").
+std::string CountsText(const RunCounts& counts);
+
 // The whole command: parses args, reads the inputs, writes the outputs and
-// the messages; the result is the exit status.
+// the messages; the result is the exit status. counts, when given, gets
+// what was read.
 int RunReport(const std::vector<std::string>& args, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, RunCounts* counts = nullptr);
 
 }  // namespace kelora::report

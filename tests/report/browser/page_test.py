@@ -159,9 +159,34 @@ TABLE_JS = """JSON.stringify({
             .map(tr => Array.from(tr.cells).map(td => td.textContent))})"""
 
 
+# The page's summary begins with these; the others follow in the CSV's order.
+FIRST_COLUMNS = ["participant", "exam", "ending", "nat", "aler", "rer", "ger"]
+
+
+def on_page(rows):
+    """The CSV's rows as the page shows them: the first columns moved to the
+    left, the file column holding the file's name only."""
+    heads = rows[0]
+    order = ([heads.index(c) for c in FIRST_COLUMNS]
+             + [k for k, c in enumerate(heads) if c not in FIRST_COLUMNS])
+    file_column = heads.index("file")
+    shown = []
+    for row in rows:
+        cells = list(row)
+        if row is not heads:
+            cells[file_column] = os.path.basename(cells[file_column])
+        shown.append([cells[k] for k in order])
+    return shown
+
+
 def click_head(browser, column):
     browser.evaluate("document.querySelectorAll('#summary thead th')[%d]"
                      ".click()" % column)
+
+
+def left_out(stderr):
+    """The messages that leave a file or an examination out (not warnings)."""
+    return len([line for line in stderr.splitlines() if ": warning: " not in line])
 
 
 class OverviewPage(unittest.TestCase):
@@ -196,8 +221,25 @@ class OverviewPage(unittest.TestCase):
                 table = json.loads(self.browser.evaluate(TABLE_JS))
                 rows = list(csv.reader(io.StringIO(text),
                                        delimiter=separator))
-                self.assertEqual(table["heads"], rows[0])
-                self.assertEqual(table["rows"], rows[1:])
+                shown = on_page(rows)
+                self.assertEqual(table["heads"], shown[0])
+                self.assertEqual(table["heads"][:7], FIRST_COLUMNS)
+                self.assertEqual(table["rows"], shown[1:])
+                # The whole path on hover over the file's name.
+                titles = self.browser.evaluate(
+                    "Array.from(document.querySelectorAll('#summary td.file'))"
+                    ".map(td => td.title)")
+                file_column = rows[0].index("file")
+                self.assertEqual(titles, [r[file_column] for r in rows[1:]])
+                self.assertTrue(all(os.sep in t for t in titles), titles)
+                # The counts at the top: the fixtures' 8 result files,
+                # Kelora_notes.txt and one broken examination left out.
+                files = len({r[file_column] for r in rows[1:]})
+                self.assertEqual(
+                    self.browser.evaluate(
+                        "document.querySelector('p.counts').textContent"),
+                    "read %d files, %d examinations; %d left out (see the "
+                    "messages below)" % (files, len(rows) - 1, left_out(stderr)))
                 # Every message of standard error is listed on the page.
                 listed = self.browser.evaluate(
                     "Array.from(document.querySelectorAll('.warnings li'))"
@@ -249,8 +291,8 @@ class OverviewPage(unittest.TestCase):
     def test_click_sorts(self):
         for name, options, separator, mark in self.FORMATS:
             page, text, _ = self.make_page(name, options)
-            rows = list(csv.reader(io.StringIO(text), delimiter=separator))
-            heads, body = rows[0], rows[1:]
+            heads, *body = on_page(
+                list(csv.reader(io.StringIO(text), delimiter=separator)))
             self.browser.load("file://" + os.path.abspath(page))
 
             def number(cell):
