@@ -163,9 +163,10 @@ TEST(OverviewPage, NeedsNothingFromOutside) {
                       "scope=\"col\">file</th><th scope=\"col\">experimenter"
                       "</th>"),
             std::string::npos);
-  EXPECT_NE(page.find("<tr><td>T-03</td><td class=\"number\">1</td><td>early</td>"
-                      "<td class=\"number\">10</td>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("<tr><td>T-03</td><td class=\"number\">1</td><td>early</td>"
+                "<td class=\"number\">10</td>"),
+      std::string::npos);
   EXPECT_NE(page.find("<td class=\"file\" title=\"" + t03 +
                       "\"><a href=\"#curve-2\">Kelora_T03</a></td>"),
             std::string::npos);
