@@ -74,6 +74,37 @@ TEST(DroppedRunFor, InputsOnlyOrNone) {
   }
 }
 
+// As Windows' regional settings give them, and what the tables take.
+TEST(SpreadsheetFormat, TheUsersSeparatorAndDecimalSymbol) {
+  struct Case {
+    RegionalNumbers numbers;
+    char separator, decimal_mark;
+  };
+  const Case cases[] = {
+      {{";", ","}, ';', ','},  // Hungarian, German
+      {{",", "."}, ',', '.'},  // English (United States)
+      {{"\t", "."}, '\t', '.'},
+      {{"|", ","}, '|', ','},
+      {{",", ","}, ';', ','},   // a list separator equal to the decimal
+      {{";;", ","}, ';', ','},  // more than one character
+      {{"", ""}, ',', '.'},     // none given
+      {{"\xD8\x9B", "\xD9\xAB"}, ',', '.'},  // Arabic
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.numbers.list_separator + " " + c.numbers.decimal_symbol);
+    const CsvFormat format = SpreadsheetFormat(c.numbers);
+    EXPECT_EQ(format.separator, c.separator);
+    EXPECT_EQ(format.decimal_mark, c.decimal_mark);
+    EXPECT_TRUE(format.byte_order_mark);
+  }
+  // Off Windows the stand-in gives the tables' defaults.
+#ifndef _WIN32
+  const RegionalNumbers own = UserRegionalNumbers();
+  EXPECT_EQ(own.list_separator, ",");
+  EXPECT_EQ(own.decimal_symbol, ".");
+#endif
+}
+
 TEST(GroupColumnOf, GroupOrCsoportElseTheSecondColumn) {
   using Columns = std::vector<std::string>;
   const std::pair<Columns, std::string> cases[] = {
@@ -98,7 +129,8 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
 
   std::ostringstream out, err;
   std::istringstream enter("\n");
-  EXPECT_EQ(RunDropped(run, "20240513-103000", out, err, enter), 0);
+  const CsvFormat english = SpreadsheetFormat({",", "."});
+  EXPECT_EQ(RunDropped(run, "20240513-103000", english, out, err, enter), 0);
   EXPECT_EQ(err.str(), "");
   const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
   EXPECT_EQ(out.str(),
@@ -113,7 +145,10 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
                            "overview.html", "curve_Kelora_T03_exam1.svg"}) {
     EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
   }
-  EXPECT_EQ(ReadBytes(JoinPath(folder, "summary.csv")).find("file,exam,"), 0u);
+  EXPECT_EQ(ReadBytes(JoinPath(folder, "summary.csv"))
+                .find("\xEF\xBB\xBF"
+                      "file,exam,"),
+            0u);
 
   // A second drop in the same second gets a folder of its own; a file
   // that cannot be read is named and the window says so.
@@ -121,7 +156,8 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
   std::istringstream enter2("\n");
   const DroppedRun again{
       {input, JoinPath(work, "Kelora_gone")}, JoinPath(work, ""), {}};
-  EXPECT_EQ(RunDropped(again, "20240513-103000", out2, err2, enter2), 1);
+  EXPECT_EQ(RunDropped(again, "20240513-103000", english, out2, err2, enter2),
+            1);
   EXPECT_NE(err2.str().find("Kelora_gone: no such file or folder"),
             std::string::npos);
   EXPECT_NE(out2.str().find("\nkelora-report: read 1 file, 1 examination; 1 "
@@ -143,12 +179,22 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
     const char* table;
     bool dropped;
     const char* column;
+    RegionalNumbers numbers;  // the PC's
+    const char* aler;         // P101's, as the tables and the page show it
   };
   const Case cases[] = {
-      {"CSOPORTOK.CSV", "participant;kor;csoport\r\nP101;23;A\r\nP104;22;B\r\n",
-       false, "csoport"},
-      {"groups.csv", "participant,kezeles\r\nP101,A\r\nP104,B\r\n", true,
-       "kezeles"},
+      {"CSOPORTOK.CSV",
+       "participant;kor;csoport\r\nP101;23;A\r\nP104;22;B\r\n",
+       false,
+       "csoport",
+       {";", ","},
+       "0,0862"},
+      {"groups.csv",
+       "participant,kezeles\r\nP101,A\r\nP104,B\r\n",
+       true,
+       "kezeles",
+       {",", "."},
+       "0.0862"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table_name);
@@ -167,7 +213,9 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
 
     std::ostringstream out, err;
     std::istringstream enter("\n");
-    EXPECT_EQ(RunDropped(*run, "20240513-103000", out, err, enter), 0)
+    const CsvFormat format = SpreadsheetFormat(c.numbers);
+    const std::string sep(1, format.separator);
+    EXPECT_EQ(RunDropped(*run, "20240513-103000", format, out, err, enter), 0)
         << err.str();
     const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
     EXPECT_EQ(out.str().find("kelora-report: the groups table " + table +
@@ -183,13 +231,33 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
           "group_rer.svg", "group_ger.svg"}) {
       EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
     }
+    // Every table in the PC's format, with a byte-order mark.
     EXPECT_EQ(ReadBytes(JoinPath(folder, "groups_summary.csv"))
-                  .find(std::string("group_by,group,measure,")),
+                  .find("\xEF\xBB\xBFgroup_by" + sep + "group" + sep +
+                        "measure" + sep),
               0u);
-    EXPECT_NE(ReadBytes(JoinPath(folder, "summary.csv"))
-                  .find(std::string(",") + c.column + "\r\n"),
-              std::string::npos);
+    const std::string summary = ReadBytes(JoinPath(folder, "summary.csv"));
+    EXPECT_EQ(summary.find("\xEF\xBB\xBF"
+                           "file" +
+                           sep + "exam" + sep),
+              0u);
+    EXPECT_NE(summary.find(sep + c.column + "\r\n"), std::string::npos);
+    EXPECT_NE(summary.find(sep + c.aler + sep), std::string::npos);
+    EXPECT_EQ(ReadBytes(JoinPath(folder, "trials.csv"))
+                  .find("\xEF\xBB\xBF"
+                        "file" +
+                        sep),
+              0u);
+    EXPECT_EQ(ReadBytes(JoinPath(folder, "phases.csv"))
+                  .find("\xEF\xBB\xBF"
+                        "file" +
+                        sep),
+              0u);
+    // The page reads the summary back in its format.
     const std::string page = ReadBytes(JoinPath(folder, "overview.html"));
+    EXPECT_NE(
+        page.find("<td class=\"number\">" + std::string(c.aler) + "</td>"),
+        std::string::npos);
     EXPECT_NE(page.find(std::string("<h2>By ") + c.column + "</h2>"),
               std::string::npos);
   }

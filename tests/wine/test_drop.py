@@ -13,9 +13,13 @@ Run: python3 tests/wine/test_drop.py --exe build/windows/tools/kelora-report.exe
 """
 
 import argparse
+import csv
+import io
+import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,6 +34,55 @@ FOLDER = re.compile(r"^kelora-report-\d{8}-\d{6}$")
 WRITTEN = {"summary.csv", "trials.csv", "phases.csv", "overview.html"}
 GROUP_WRITTEN = {"groups_summary.csv", "group_nat.svg", "group_aler.svg", "group_rer.svg",
                  "group_ger.svg"}
+
+
+# The list separator and the decimal symbol of each locale's Windows
+# settings, which the tables of a drop take; without --locale the tests run
+# on a Hungarian Windows (tools/wine-run).
+TABLE_FORMATS = {"hu_HU": (";", ","), "en_US": (",", ".")}
+BOM = b"\xef\xbb\xbf"
+
+
+# pandas as scripts/install-deps installs it (python3-pandas), for the
+# system's Python whichever runs the tests: whether it reads the measures of
+# the tables in FOLDER, split at SEPARATOR with DECIMAL, as numbers, and
+# P101's.
+SYSTEM_PYTHON = "/usr/bin/python3"
+PANDAS_READS = """
+import json, os, sys
+import pandas
+folder, separator, decimal = sys.argv[1:]
+def read(name):
+    return pandas.read_csv(os.path.join(folder, name), sep=separator,
+                           decimal=decimal, encoding="utf-8-sig")
+columns = {"summary.csv": ["nat", "aler", "rer", "ger", "acq_rt_mean"],
+           "groups_summary.csv": ["n", "mean", "median", "max"],
+           "trials.csv": ["rt_ms"]}
+numeric, tables = {}, {}
+for name, names in columns.items():
+    tables[name] = read(name)
+    for column in names:
+        numeric[name + ":" + column] = bool(
+            pandas.api.types.is_numeric_dtype(tables[name][column]))
+summary = tables["summary.csv"]
+p101 = summary[summary.participant == "P101"].iloc[0]
+print(json.dumps([numeric, {k: float(p101[k]) for k in ("nat", "aler", "ger")}]))
+"""
+
+
+def table_format():
+    return TABLE_FORMATS[(OPTIONS.locale or "hu_HU").split(".")[0]]
+
+
+def read_rows(path):
+    """A table of a drop as rows of fields: its byte-order mark checked and
+    passed over, split at the locale's list separator."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if not data.startswith(BOM):
+        raise AssertionError(path + ": no byte-order mark")
+    text = data[len(BOM):].decode("utf-8")
+    return list(csv.reader(io.StringIO(text, newline=""), delimiter=table_format()[0]))
 
 
 def windows_path(path):
@@ -102,10 +155,9 @@ class DropTest(ConsoleRunCase):
         results = self.wait_for_results(data, program, curves=2)
         self.assertEqual(self.close_with_enter(program, "dropped"), 0)
         self.assertEqual(result_folders(other), [])
-        with open(os.path.join(data, results, "summary.csv"), encoding="utf-8") as f:
-            rows = f.read().splitlines()
+        rows = read_rows(os.path.join(data, results, "summary.csv"))
         self.assertEqual(len(rows), 3)  # the header and one row per examination
-        self.assertIn(windows_path(os.path.join(data, "Kelora_T03")) + ",", rows[1])
+        self.assertEqual(rows[1][0], windows_path(os.path.join(data, "Kelora_T03")))
 
     def test_double_click_reads_its_own_folder(self):
         work = self.desktop.workdir("double-click", stimuli=False)
@@ -133,8 +185,10 @@ class DropTest(ConsoleRunCase):
 
 class GroupsDropTest(ConsoleRunCase):
     """A groups table dropped with the result files, or lying beside them: the
-    folder gains the group summary and the group plots (run in the locale
-    given with --locale: hu_HU.UTF-8 or en_US.UTF-8)."""
+    folder gains the group summary and the group plots, and every table has
+    the list separator and decimal symbol of the locale given with --locale
+    (hu_HU.UTF-8: ";" and ","; en_US.UTF-8: "," and ".") and a byte-order
+    mark, so that pandas, as Excel, reads the measures as numbers."""
 
     def setUp(self):
         self.work = self.desktop.workdir(self.id().rsplit(".", 1)[-1], stimuli=False)
@@ -153,16 +207,33 @@ class GroupsDropTest(ConsoleRunCase):
         self.assertEqual(self.close_with_enter(program, label), 0)
         return os.path.join(self.data, results)
 
-    def read_table(self, path):
-        with open(path, "rb") as f:
-            return f.read().decode("utf-8").splitlines()
+    def check_numbers(self, folder):
+        """The tables as a spreadsheet on this PC reads them: pandas with the
+        locale's separator and decimal symbol takes the measures for numbers."""
+        separator, decimal = table_format()
+        read = subprocess.run(
+            [SYSTEM_PYTHON, "-c", PANDAS_READS, folder, separator, decimal],
+            capture_output=True, text=True, check=False)
+        self.assertEqual(read.returncode, 0, read.stderr)
+        numeric, p101 = json.loads(read.stdout)
+        self.assertEqual([name for name, is_number in numeric.items() if not is_number], [])
+        self.assertEqual(p101["nat"], 58)
+        self.assertAlmostEqual(p101["aler"], 0.0862, places=9)
+        self.assertAlmostEqual(p101["ger"], 0.0833, places=9)
 
     def check_grouped(self, folder, column, groups):
-        summary = self.read_table(os.path.join(folder, "summary.csv"))
-        self.assertIn(column, summary[0].split(","))
-        group_summary = self.read_table(os.path.join(folder, "groups_summary.csv"))
-        self.assertTrue(group_summary[0].startswith("group_by,group,measure,n,"))
-        self.assertEqual(sorted({row.split(",")[1] for row in group_summary[1:]}), groups)
+        separator, decimal = table_format()
+        summary = read_rows(os.path.join(folder, "summary.csv"))
+        self.assertIn(column, summary[0])
+        aler = summary[0].index("aler")
+        self.assertEqual(summary[1][aler], "0" + decimal + "0862")  # P101
+        group_summary = read_rows(os.path.join(folder, "groups_summary.csv"))
+        self.assertEqual(group_summary[0][:4], ["group_by", "group", "measure", "n"])
+        self.assertEqual(sorted({row[1] for row in group_summary[1:]}), groups)
+        for name in ("trials.csv", "phases.csv"):
+            with open(os.path.join(folder, name), "rb") as f:
+                self.assertTrue(f.read().startswith(BOM + b"file" + separator.encode()))
+        self.check_numbers(folder)
         for name in GROUP_WRITTEN - {"groups_summary.csv"}:
             with open(os.path.join(folder, name), encoding="utf-8") as f:
                 self.assertIn("n = ", f.read())

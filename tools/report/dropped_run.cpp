@@ -94,8 +94,24 @@ std::string ResultFolderName(const std::string& stamp) {
   return "kelora-report-" + stamp;
 }
 
+CsvFormat SpreadsheetFormat(const RegionalNumbers& numbers) {
+  CsvFormat format;
+  format.byte_order_mark = true;
+  format.decimal_mark = numbers.decimal_symbol == "," ? ',' : '.';
+  const std::string& list = numbers.list_separator;
+  const char separator = list == "\t" ? '\t' : list.size() == 1 ? list[0] : 0;
+  const bool usable = (separator == ',' || separator == ';' ||
+                       separator == '|' || separator == '\t') &&
+                      separator != format.decimal_mark;
+  format.separator = usable                       ? separator
+                     : format.decimal_mark == ',' ? ';'
+                                                  : ',';
+  return format;
+}
+
 int RunDropped(const DroppedRun& run, const std::string& stamp,
-               std::ostream& out, std::ostream& err, std::istream& in) {
+               const CsvFormat& format, std::ostream& out, std::ostream& err,
+               std::istream& in) {
   auto wait_for_enter = [&out, &in] {
     out << "Press Enter to close this window.\n";
     out.flush();
@@ -115,18 +131,29 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
     return 1;
   }
   std::vector<std::string> args = {
-      "--summary", JoinPath(folder, "summary.csv"),
-      "--trials",  JoinPath(folder, "trials.csv"),
-      "--phases",  JoinPath(folder, "phases.csv"),
-      "--plots",   folder,
-      "--html",    JoinPath(folder, "overview.html")};
+      "--summary",
+      JoinPath(folder, "summary.csv"),
+      "--trials",
+      JoinPath(folder, "trials.csv"),
+      "--phases",
+      JoinPath(folder, "phases.csv"),
+      "--plots",
+      folder,
+      "--html",
+      JoinPath(folder, "overview.html"),
+      "--sep",
+      format.separator == '\t' ? "tab" : std::string(1, format.separator),
+      "--decimal",
+      std::string(1, format.decimal_mark)};
+  if (format.byte_order_mark) args.push_back("--bom");
   std::string group_column;
   if (const std::optional<std::string> groups = GroupsTableFor(run)) {
     args.insert(args.end(), {"--groups", *groups});
     // A table that does not read is named by the run itself.
     if (const std::optional<std::string> bytes =
             ReadWholeFile(*groups, error)) {
-      if (const GroupTableRead read = ReadGroupTable(*bytes, ','); read.table) {
+      if (const GroupTableRead read = ReadGroupTable(*bytes, format.separator);
+          read.table) {
         group_column = GroupColumnOf(read.table->columns);
       }
     }

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "csv.h"
+#include "user_locale.h"
+
 namespace kelora::report {
 
 struct DroppedRun {
@@ -43,12 +46,22 @@ std::optional<std::string> GroupsTableFor(const DroppedRun& run);
 // first; empty when the table has none.
 std::string GroupColumnOf(const std::vector<std::string>& columns);
 
+// The tables' format for the user's own Excel: the list separator and the
+// decimal symbol of the regional settings, with a byte-order mark, so that
+// a double-click opens them with numbers as numbers. A list separator the
+// tables cannot take (more than one character, or the decimal mark) gives
+// ";" beside a decimal comma and "," beside a point; a decimal symbol other
+// than "," gives ".".
+CsvFormat SpreadsheetFormat(const RegionalNumbers& numbers);
+
 // Makes the new folder (with -2, -3 ... after the name when that is taken),
 // writes every table, the learning curves and the overview page into it
-// (with a groups table, also the group summary and the group plots),
+// (with a groups table, also the group summary and the group plots) in
+// format,
 // says where on out and waits for a line on in. The exit status is that of
 // the run.
 int RunDropped(const DroppedRun& run, const std::string& stamp,
-               std::ostream& out, std::ostream& err, std::istream& in);
+               const CsvFormat& format, std::ostream& out, std::ostream& err,
+               std::istream& in);
 
 }  // namespace kelora::report

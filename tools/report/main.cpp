@@ -31,8 +31,11 @@ int main(int argc, char** argv) {
     if (const auto run = kelora::report::DroppedRunFor(
             args, kelora::report::ProgramFolder())) {
       kelora::report::ShowAnsiTextOnOwnConsole();
-      return kelora::report::RunDropped(*run, LocalTimeStamp(), std::cout,
-                                        std::cerr, std::cin);
+      return kelora::report::RunDropped(
+          *run, LocalTimeStamp(),
+          kelora::report::SpreadsheetFormat(
+              kelora::report::UserRegionalNumbers()),
+          std::cout, std::cerr, std::cin);
     }
   }
   return kelora::report::RunReport(args, std::cout, std::cerr);
