@@ -111,7 +111,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                   [](const std::string& arg) { return arg.starts_with("-"); });
   const std::optional<DroppedRun> dropped = DroppedRunFor(args, "folder");
   Check(dropped.has_value() != any_option, "a drop has no options");
-  Check(!dropped || args.empty() || dropped->inputs == args,
+  // All that was dropped but the first groups table, which alone brings
+  // its folder.
+  std::vector<std::string> results;
+  bool groups_table = false;
+  for (const std::string& arg : args) {
+    if (!groups_table && IsGroupsTableName(arg.substr(NameStart(arg)))) {
+      groups_table = true;
+    } else {
+      results.push_back(arg);
+    }
+  }
+  Check(!dropped || args.empty() || dropped->groups.has_value() == groups_table,
+        "a dropped groups table is taken as such");
+  Check(!dropped || results.empty() || dropped->inputs == results,
         "a drop reads what was dropped");
 
   // The first argument as a pattern against the others.

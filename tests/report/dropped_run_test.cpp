@@ -38,6 +38,9 @@ TEST(DroppedRunFor, InputsOnlyOrNone) {
       {{p1, p2}, true, {p1, p2}, JoinPath(data, "")},
       {{data}, true, {data}, JoinPath(JoinPath("D:", "study"), "")},
       {{"Kelora_P3"}, true, {"Kelora_P3"}, ""},
+      {{JoinPath(data, "")}, true, {JoinPath(data, "")}, JoinPath(data, "")},
+      {{"", "Kelora_P3"}, true, {"", "Kelora_P3"}, ""},
+      {{"groups.csv"}, true, {"."}, "", "groups.csv"},
       // A groups table is no result file, wherever it is among them, and
       // brings its folder's files when dropped alone.
       {{JoinPath(data, "Groups.CSV"), p1, p2},

@@ -48,10 +48,11 @@ std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
       run.inputs.push_back(arg);
     }
   }
-  if (run.inputs.empty()) run.inputs.push_back(FolderOf(*run.groups));
-  run.beside = FolderOf(run.inputs.front());
-  if (run.inputs.front() == run.beside) {  // the groups table's folder
-    run.inputs.front() = run.beside.empty() ? "." : run.beside;
+  if (run.inputs.empty()) {  // the groups table alone: its folder's files
+    run.beside = FolderOf(*run.groups);
+    run.inputs.push_back(run.beside.empty() ? "." : run.beside);
+  } else {
+    run.beside = FolderOf(run.inputs.front());
   }
   return run;
 }
