@@ -131,21 +131,16 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
     wait_for_enter();
     return 1;
   }
+  const std::string separator =
+      format.separator == '\t' ? "tab" : std::string(1, format.separator);
   std::vector<std::string> args = {
-      "--summary",
-      JoinPath(folder, "summary.csv"),
-      "--trials",
-      JoinPath(folder, "trials.csv"),
-      "--phases",
-      JoinPath(folder, "phases.csv"),
-      "--plots",
-      folder,
-      "--html",
-      JoinPath(folder, "overview.html"),
-      "--sep",
-      format.separator == '\t' ? "tab" : std::string(1, format.separator),
-      "--decimal",
-      std::string(1, format.decimal_mark)};
+      "--summary", JoinPath(folder, "summary.csv"),
+      "--trials",  JoinPath(folder, "trials.csv"),
+      "--phases",  JoinPath(folder, "phases.csv"),
+      "--plots",   folder,
+      "--html",    JoinPath(folder, "overview.html"),
+      "--sep",     separator,
+      "--decimal", std::string(1, format.decimal_mark)};
   if (format.byte_order_mark) args.push_back("--bom");
   std::string group_column;
   if (const std::optional<std::string> groups = GroupsTableFor(run)) {
