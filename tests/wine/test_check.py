@@ -58,17 +58,18 @@ class CheckTestCase(harness.DesktopTestCase):
     options = OPTIONS
     required = ("exe",)
 
-    def run_check(self, workdir, *args):
+    def run_check(self, workdir, *args, fits=True):
         """(exit code, console output) of one run of kelora-check in workdir;
-        the output's lines fit an 80-column console."""
+        unless fits is false, the output's lines fit an 80-column console."""
         program = self.desktop.start_program(self.options.exe, workdir, args)
         try:
             code = program.wait("kelora-check to finish", timeout=RUN_TIMEOUT)
         finally:
             self.desktop.end_program(program)
         log = program.log()
-        too_wide = [line for line in log.splitlines() if len(line) > CONSOLE_COLUMNS]
-        self.assertEqual(too_wide, [], "lines wider than the console")
+        if fits:
+            too_wide = [line for line in log.splitlines() if len(line) > CONSOLE_COLUMNS]
+            self.assertEqual(too_wide, [], "lines wider than the console")
         return code, log
 
     def pactl(self, *args):
@@ -236,9 +237,12 @@ class StimuliTest(CheckTestCase):
                       log.splitlines())
         self.assertNotIn("Verdict:", log)  # the lag was not asked for
         before = harness.snapshot(workdir)
-        code, log = self.run_check(workdir, "--repeats", "0")
+        # A bad argument is one line on standard error, however long, as with
+        # every tool: it comes from a command line, not from a double-click.
+        code, log = self.run_check(workdir, "--repeats", "0", fits=False)
         self.assertEqual(code, 2, log)
-        self.assertIn('kelora-check: --repeats takes a whole number from 1 to 1000, not "0"', log)
+        self.assertIn('kelora-check: --repeats takes a whole number from 1 to 1000, not "0" '
+                      '(kelora-check --help shows the usage)', log.splitlines())
         self.assertEqual(harness.snapshot(workdir), before)
 
     def test_folders_are_named_as_typed(self):

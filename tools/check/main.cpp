@@ -387,10 +387,11 @@ int main(int argc, char** argv) {
   const ParsedArgs parsed =
       ParseCheckArgs(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
-    std::fputs(FitToWidth("kelora-check: " + parsed.error +
-                          " (kelora-check --help shows the usage)\n")
-                   .c_str(),
-               stderr);
+    // A bad argument comes from a command line, never from a double-click:
+    // one line on standard error, as every tool gives it, however long.
+    std::fprintf(stderr,
+                 "kelora-check: %s (kelora-check --help shows the usage)\n",
+                 parsed.error.c_str());
     return Finish(2);
   }
   if (parsed.options->help) {
