@@ -1,7 +1,7 @@
 # The release bundle for Windows labs: a ZIP named with the version holding
-# the programs, the demo sound files in hangok\ and the user guides in
-# Hungarian and English (UTF-8 with a byte-order mark and CR LF line ends, as
-# Notepad opens them). Made with: cmake --build --preset windows --target package
+# the programs, the demo sound files in hangok\, the user guides in Hungarian
+# and English and the list of changes (UTF-8 with a byte-order mark and CR LF
+# line ends, as Notepad opens them). Made with: cmake --build --preset windows --target package
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 set(kelora_demo_dir ${CMAKE_BINARY_DIR}/bundle/hangok)
@@ -18,16 +18,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(demo_stimuli ALL DEPENDS ${kelora_demo_files})
 
-foreach(guide Utmutato UserGuide)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/${guide}.txt.in
-                 ${CMAKE_BINARY_DIR}/bundle/${guide}.txt
+foreach(text Utmutato UserGuide CHANGES)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${text}.txt.in
+                 ${CMAKE_BINARY_DIR}/bundle/${text}.txt
                  @ONLY NEWLINE_STYLE CRLF)
 endforeach()
 
 install(TARGETS kelora kelora-report kelora-sim kelora-check RUNTIME DESTINATION .)
 install(FILES ${kelora_demo_files} DESTINATION hangok)
 install(FILES ${CMAKE_BINARY_DIR}/bundle/Utmutato.txt
-              ${CMAKE_BINARY_DIR}/bundle/UserGuide.txt DESTINATION .)
+              ${CMAKE_BINARY_DIR}/bundle/UserGuide.txt
+              ${CMAKE_BINARY_DIR}/bundle/CHANGES.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME kelora)

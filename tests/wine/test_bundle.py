@@ -7,8 +7,8 @@ and kelora-report analyses it. The command-line tools' --help and their
 answer to an unknown option, and the version resource of every program, are
 checked as the bundle has them.
 
-Run: python3 tests/wine/test_bundle.py --zip build/windows/kelora-1.1.0-win64.zip \\
-         --version 1.1.0 [--build-dir build/windows] [TestClass]
+Run: python3 tests/wine/test_bundle.py --zip build/windows/kelora-1.2.0-win64.zip \\
+         --version 1.2.0 [--build-dir build/windows] [TestClass]
      With --build-dir the package is built first (cmake --build DIR --target
      package). ctest --preset windows -R wine.bundle runs it so.
 """
@@ -36,6 +36,8 @@ PROGRAMS = ["kelora.exe", "kelora-report.exe", "kelora-sim.exe", "kelora-check.e
 TOOLS = ["kelora-report.exe", "kelora-sim.exe", "kelora-check.exe"]
 SOUNDS = [f"{n}.wav" for n in range(1, 9)]
 GUIDES = ["Utmutato.txt", "UserGuide.txt"]
+# The texts for Notepad: the two guides and the list of changes.
+TEXTS = GUIDES + ["CHANGES.txt"]
 SOUND_FOLDER = "hangok"
 
 SUMMARY_GOLDEN = os.path.join(harness.ROOT, "tests", "report", "golden", "summary.csv")
@@ -61,7 +63,7 @@ def top_folder():
 def expected_files():
     """The bundle's files, as paths inside the ZIP."""
     top = top_folder()
-    return sorted([f"{top}/{name}" for name in PROGRAMS + GUIDES]
+    return sorted([f"{top}/{name}" for name in PROGRAMS + TEXTS]
                   + [f"{top}/{SOUND_FOLDER}/{name}" for name in SOUNDS])
 
 
@@ -97,9 +99,9 @@ class BundleContentsTest(unittest.TestCase):
         files = sorted(i.filename for i in self.bundle.infolist() if not i.is_dir())
         self.assertEqual(files, expected_files())
 
-    def test_guides_are_utf8_with_bom_and_crlf(self):
-        for name in GUIDES:
-            with self.subTest(guide=name):
+    def test_texts_are_utf8_with_bom_and_crlf(self):
+        for name in TEXTS:
+            with self.subTest(text=name):
                 data = self.bundle.read(f"{top_folder()}/{name}")
                 self.assertTrue(data.startswith(b"\xef\xbb\xbf"), "UTF-8 byte-order mark")
                 text = data[3:].decode("utf-8")  # fails on anything but UTF-8
@@ -109,6 +111,13 @@ class BundleContentsTest(unittest.TestCase):
                                  "every line ends with CR LF, and only there")
                 self.assertIn(OPTIONS.version, text.splitlines()[0], "the version on top")
                 self.assertNotRegex(text, r"@[A-Z_]+@", "a placeholder left unfilled")
+
+    def test_changes_in_both_languages_files_first(self):
+        text = self.bundle.read(f"{top_folder()}/CHANGES.txt").decode("utf-8-sig")
+        english, hungarian = text.split("\r\nVáltozások (", 1)
+        # Each half begins with what changed in the files and the measures.
+        self.assertRegex(english, r"since 1\.1\.0\r\n=+\r\n.*\r\n\r\nResult files and measures\r\n")
+        self.assertRegex(hungarian, r"^[^\r]*1\.1\.0[^\r]*\r\n=+\r\n\r\nEredményfájlok és mutatók\r\n")
 
     def test_sounds_are_wave_files(self):
         for name in SOUNDS:
@@ -162,7 +171,8 @@ class BundleRunTest(unittest.TestCase):
         with zipfile.ZipFile(OPTIONS.zip) as bundle:
             bundle.extractall(unpacked)
         cls.folder = os.path.join(unpacked, top_folder())
-        # "Copy the eight files of the hangok folder next to kelora.exe."
+        # "Put the eight sound files beside the programs: copy 1.wav ... 8.wav
+        # from the hangok folder into C:\Kelora itself"
         for name in SOUNDS:
             shutil.copy(os.path.join(cls.folder, SOUND_FOLDER, name), cls.folder)
 
