@@ -1,5 +1,5 @@
 // formats_test.cpp - the text formats under the tables and plots: code page
-// 1250 to UTF-8, CSV fields, rounded numbers and XML text.
+// 1250 to UTF-8, CSV fields and rounded numbers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "code_page_1250_utf8.h"
 #include "csv.h"
 #include "measures.h"
-#include "svg.h"
 
 namespace kelora::report {
 namespace {
@@ -135,16 +134,6 @@ TEST(FormatFixed, RoundsHalfUpExactly) {
     EXPECT_EQ(FormatFixed(c.value, c.decimals, '.'), c.text);
   }
   EXPECT_EQ(FormatFixed({5, 58}, 4, ','), "0,0862");
-}
-
-TEST(EscapeXml, SpecialAndControlCharacters) {
-  EXPECT_EQ(EscapeXml("Lab \"B\" & <C> 'D'"),
-            "Lab &quot;B&quot; &amp; &lt;C&gt; &apos;D&apos;");
-  EXPECT_EQ(EscapeXml("Sz\u0151ke"), "Sz\u0151ke");
-  EXPECT_EQ(EscapeXml(std::string("a\0b\x1F"
-                                  "c\td",
-                                  7)),
-            "a\uFFFDb\uFFFDc\td");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ AxisTicks Ticks(const Scale& scale, bool horizontal, double min_step) {
 
 // The axes along the left and the bottom, their ticks, a light line across
 // at each y tick, and the axes' titles.
-void DrawAxes(report::SvgWriter& svg, const Frame& f, const AxisTicks& x,
+void DrawAxes(SvgWriter& svg, const Frame& f, const AxisTicks& x,
               const AxisTicks& y, const std::string& x_title,
               const std::string& y_title) {
   for (const Tick& t : y.ticks) {
@@ -78,7 +78,7 @@ void DrawAxes(report::SvgWriter& svg, const Frame& f, const AxisTicks& x,
 
 // A panel's title on the left, and the key to the mean and median lines on
 // the right of the same row.
-void DrawHeading(report::SvgWriter& svg, int top, const std::string& title,
+void DrawHeading(SvgWriter& svg, int top, const std::string& title,
                  const Summary& s) {
   svg.Text(kLeft, top - 22, title, R"(font-weight="bold" font-size="13")");
   const int y = top - 26;
@@ -91,8 +91,7 @@ void DrawHeading(report::SvgWriter& svg, int top, const std::string& title,
 }  // namespace
 
 std::string OnsetsSvg(std::span<const PlayResult> results) {
-  report::SvgWriter svg(kWidth, kHeight,
-                        R"(font-family="sans-serif" font-size="12")");
+  SvgWriter svg(kWidth, kHeight, R"(font-family="sans-serif" font-size="12")");
   svg.Title("kelora-check: sound onset lag");
   svg.Rect(0, 0, kWidth, kHeight, R"(fill="white")");
   const std::vector<double> lags = Lags(results);
