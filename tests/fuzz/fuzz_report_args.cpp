@@ -25,8 +25,8 @@ namespace {
 // system takes them, with its rule for case.
 bool ReferenceMatch(std::string_view pattern_bytes, std::string_view name_bytes,
                     bool ignore_case) {
-  using kelora::report::NameCharacters;
-  using kelora::report::SameLetterIgnoringCase;
+  using kelora::NameCharacters;
+  using kelora::SameLetterIgnoringCase;
   const std::u32string pattern = NameCharacters(pattern_bytes);
   const std::u32string name = NameCharacters(name_bytes);
   std::vector<bool> row(name.size() + 1, false);  // pattern prefix p

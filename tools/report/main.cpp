@@ -25,12 +25,12 @@ std::string LocalTimeStamp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  kelora::report::SetBinaryStandardOutput();
+  kelora::SetBinaryStandardOutput();
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (kelora::report::RunsInItsOwnConsole()) {
-    if (const auto run = kelora::report::DroppedRunFor(
-            args, kelora::report::ProgramFolder())) {
-      kelora::report::ShowAnsiTextOnOwnConsole();
+  if (kelora::RunsInItsOwnConsole()) {
+    if (const auto run =
+            kelora::report::DroppedRunFor(args, kelora::ProgramFolder())) {
+      kelora::ShowAnsiTextOnOwnConsole();
       return kelora::report::RunDropped(
           *run, LocalTimeStamp(),
           kelora::report::SpreadsheetFormat(

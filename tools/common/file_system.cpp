@@ -1,4 +1,4 @@
-// file_system.cpp - the operating system's files for kelora-report: Win32
+// file_system.cpp - the operating system's files for the tools: Win32
 // "A" functions on Windows, so that names stay in the ANSI code page as the
 // program wrote them; the standard library elsewhere.
 #include "file_system.h"
@@ -21,7 +21,7 @@
 #include <system_error>
 #endif
 
-namespace kelora::report {
+namespace kelora {
 
 std::optional<std::string> ReadWholeFile(const std::string& path,
                                          std::string& error) {
@@ -522,4 +522,4 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 #endif
 
-}  // namespace kelora::report
+}  // namespace kelora

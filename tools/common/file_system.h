@@ -1,6 +1,10 @@
-// file_system.h - what kelora-report needs of the operating system: kinds
-// of paths, folder listings, whole-file reads and writes, and path names as
-// UTF-8 text. One unit, with a Win32 and a POSIX half.
+// file_system.h - what the tools need of the operating system's files:
+// whole-file reads and writes and paths as UTF-8 text (kelora-report and
+// kelora-check), UTF-16 as UTF-8 on Windows (kelora-sim's command line,
+// kelora-check's device names, kelora-report's list separator), and for
+// kelora-report's inputs and outputs the kinds of paths, folder listings, names
+// compared as the file system compares them and the console of its own. One
+// unit, with a Win32 and a POSIX half.
 #pragma once
 
 #include <compare>
@@ -12,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace kelora::report {
+namespace kelora {
 
 // BrokenLink: a symbolic link that cannot be followed, because what it
 // names is missing or because it leads round in a loop. Other: a FIFO, a
@@ -137,4 +141,4 @@ inline constexpr bool kFileNamesIgnoreCase = true;
 inline constexpr bool kFileNamesIgnoreCase = false;
 #endif
 
-}  // namespace kelora::report
+}  // namespace kelora
