@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace kelora {
 namespace {
 
-// A fresh folder of its own for each test, under the build's work folder.
+// An empty folder of its own for each test, under the build's work folder.
 std::string WorkFolder(const std::string& name) {
   std::string error;
   EXPECT_TRUE(MakeFolder(KELORA_COMMON_WORK, error)) << error;
   const std::string folder = JoinPath(KELORA_COMMON_WORK, name);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);  // a former run's
   EXPECT_TRUE(MakeFolder(folder, error)) << error;
   return folder;
 }
