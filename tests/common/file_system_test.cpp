@@ -1,6 +1,5 @@
 // file_system_test.cpp - whole files read and written byte for byte, paths
-// joined and split, paths as UTF-8 text, folders made and looked at, and
-// names compared but for case.
+// joined and split, and paths as UTF-8 text.
 #include "file_system.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +13,11 @@ namespace {
 
 // An empty folder of its own for each test, under the build's work folder.
 std::string WorkFolder(const std::string& name) {
-  std::string error;
-  EXPECT_TRUE(MakeFolder(KELORA_COMMON_WORK, error)) << error;
   const std::string folder = JoinPath(KELORA_COMMON_WORK, name);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);  // a former run's
-  EXPECT_TRUE(MakeFolder(folder, error)) << error;
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);  // a former run's
+  std::filesystem::create_directories(folder, error);
+  EXPECT_FALSE(error) << error.message();
   return folder;
 }
 
@@ -76,55 +74,11 @@ TEST(Paths, AsUtf8Text) {
   EXPECT_EQ(PathText("Kutat\xC3\xA1s/\xC5\x91.txt"),
             "Kutat\xC3\xA1s/\xC5\x91.txt");
   EXPECT_EQ(PathText("Kutat\xE1s/\xF5.txt"), "Kutat\xC3\xA1s/\xC5\x91.txt");
-  EXPECT_EQ(WritableName("\xF5.txt"), "\xC5\x91.txt");
 #else
   EXPECT_EQ(Utf8OfWide(L"Kutat\u00E1s \u0151 \u0416"),
             "Kutat\xC3\xA1s \xC5\x91 \xD0\x96");
   EXPECT_EQ(Utf8OfWide(L""), "");
 #endif
-}
-
-TEST(Folders, KindsAndEmptiness) {
-  const std::string folder = WorkFolder("kinds");
-  const std::string inner = JoinPath(folder, "inner");
-  std::string error;
-  ASSERT_TRUE(MakeFolder(inner, error)) << error;
-  EXPECT_TRUE(MakeFolder(inner, error)) << "a folder already there is made";
-  EXPECT_EQ(IsEmptyFolder(inner, error), true);
-  const std::string file = JoinPath(inner, "a.txt");
-  ASSERT_TRUE(WriteWholeFile(file, "a", error)) << error;
-  EXPECT_EQ(IsEmptyFolder(inner, error), false);
-  EXPECT_FALSE(MakeFolder(file, error)) << "a file is no folder";
-  EXPECT_EQ(KindOf(inner), PathKind::Folder);
-  EXPECT_EQ(KindOf(file), PathKind::File);
-  EXPECT_EQ(KindOf(JoinPath(inner, "b.txt")), PathKind::Missing);
-  const std::optional<std::vector<std::string>> files =
-      ListFiles(folder, error);
-  ASSERT_TRUE(files) << error;
-  EXPECT_TRUE(files->empty()) << "a folder is no file";
-  EXPECT_TRUE(LiesInside(file, folder));
-  EXPECT_FALSE(LiesInside(folder, inner));
-  EXPECT_TRUE(SameFile(
-      file, JoinPath(JoinPath(JoinPath(inner, ".."), "inner"), "a.txt")));
-  EXPECT_FALSE(SameFile(file, inner));
-}
-
-TEST(Names, SameButForCase) {
-  // Hungarian letters in each system's file name encoding.
-#ifdef _WIN32
-  const std::string small = "\xF5rs", capital = "\xD5RS";  // code page 1250
-  if (NameCharacters(small) != U"\u0151rs") {
-    GTEST_SKIP() << "the ANSI code page is not 1250";
-  }
-#else
-  const std::string small = "\xC5\x91rs", capital = "\xC5\x90RS";
-#endif
-  EXPECT_TRUE(SameNameIgnoringCase(small, capital));
-  EXPECT_FALSE(SameNameIgnoringCase(small, "ors"));
-  NamesIgnoringCase names;
-  EXPECT_TRUE(names.Insert(small));
-  EXPECT_FALSE(names.Insert(capital));
-  EXPECT_TRUE(names.Insert("ors"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "dropped_run.h"
 #include "file_system.h"
+#include "folders.h"
 #include "fuzz_check.h"
 #include "inputs.h"
 #include "report.h"
@@ -25,8 +26,8 @@ namespace {
 // system takes them, with its rule for case.
 bool ReferenceMatch(std::string_view pattern_bytes, std::string_view name_bytes,
                     bool ignore_case) {
-  using kelora::NameCharacters;
-  using kelora::SameLetterIgnoringCase;
+  using kelora::report::NameCharacters;
+  using kelora::report::SameLetterIgnoringCase;
   const std::u32string pattern = NameCharacters(pattern_bytes);
   const std::u32string name = NameCharacters(name_bytes);
   std::vector<bool> row(name.size() + 1, false);  // pattern prefix p

@@ -1,9 +1,8 @@
-// file_system.cpp - the operating system's files for the tools: Win32
-// "A" functions on Windows, so that names stay in the ANSI code page as the
-// program wrote them; the standard library elsewhere.
+// file_system.cpp - whole files and paths as text for the tools: the C
+// library's files everywhere (on Windows they take the ANSI code page's names,
+// as the program wrote them); the code pages through Win32 on Windows.
 #include "file_system.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,14 +10,7 @@
 #include "code_page_1250_utf8.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
-#else
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <system_error>
 #endif
 
 namespace kelora {
@@ -69,93 +61,9 @@ std::size_t NameStart(std::string_view path) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
-namespace {
-// Whether two paths, of which one at least does not exist, lead to the same
-// place: one for each system, below.
-bool SameFullPath(const std::string& a, const std::string& b);
-}  // namespace
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::optional<FileIdentity> first = IdentityOf(a);
-  const std::optional<FileIdentity> second = IdentityOf(b);
-  if (first && second) return *first == *second;
-  return SameFullPath(a, b);
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  const std::u32string first = NameCharacters(a);
-  const std::u32string second = NameCharacters(b);
-  return first.size() == second.size() &&
-         std::equal(first.begin(), first.end(), second.begin(),
-                    SameLetterIgnoringCase);
-}
-
-bool LiesInside(const std::string& path, const std::string& folder) {
-  std::string ancestor = FullPath(path);
-  while (true) {
-    std::size_t end = NameStart(ancestor);
-    if (end == 0) return false;
-    // Past the separator, but a root keeps its own ("/" or "C:\\").
-    std::size_t cut = end - 1;
-    while (cut > 0 && (ancestor[cut - 1] == '/' || ancestor[cut - 1] == '\\')) {
-      --cut;
-    }
-    const std::string parent =
-        ancestor.substr(0, cut == 0 || ancestor[cut - 1] == ':' ? end : cut);
-    if (parent.size() >= ancestor.size()) return false;
-    if (SameFile(parent, folder)) return true;
-    ancestor = parent;
-  }
-}
-
-bool NamesIgnoringCase::Insert(std::string_view name) {
-  return names_.insert(Folded(name)).second;
-}
-
-std::u32string NamesIgnoringCase::Folded(std::string_view name) {
-  std::u32string folded = NameCharacters(name);
-  for (char32_t& c : folded) {
-    const auto known = representative_.find(c);
-    if (known != representative_.end()) {
-      c = known->second;
-      continue;
-    }
-    // Same but for case is an equivalence (equal upper case forms on
-    // Windows, equal small letters elsewhere), so the first one met stands
-    // for all of its class.
-    const auto same =
-        std::find_if(representatives_.begin(), representatives_.end(),
-                     [c](char32_t r) { return SameLetterIgnoringCase(c, r); });
-    const char32_t kept = same == representatives_.end() ? c : *same;
-    if (kept == c) representatives_.push_back(c);
-    representative_[c] = kept;
-    c = kept;
-  }
-  return folded;
-}
-
 #ifdef _WIN32
 
-namespace {
-
-// A handle that is closed when it goes out of scope.
-class ScopedHandle {
- public:
-  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-  ~ScopedHandle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-// Text in the ANSI code page as UTF-16.
-std::wstring WideOf(std::string_view ansi) {
+std::wstring WideOfAnsi(std::string_view ansi) {
   if (ansi.empty()) return {};
   const int length = MultiByteToWideChar(
       CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
@@ -163,142 +71,6 @@ std::wstring WideOf(std::string_view ansi) {
   MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
                       wide.data(), length);
   return wide;
-}
-
-std::wstring Utf16Of(char32_t c) {
-  if (c < 0x10000) return std::wstring(1, static_cast<wchar_t>(c));
-  c -= 0x10000;
-  return {static_cast<wchar_t>(0xD800 + (c >> 10)),
-          static_cast<wchar_t>(0xDC00 + (c & 0x3FF))};
-}
-
-std::string SystemMessage(DWORD code) {
-  char text[512];
-  DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, text, sizeof text, nullptr);
-  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
-                        text[length - 1] == '.')) {
-    --length;
-  }
-  if (length == 0) return "error " + std::to_string(code);
-  return std::string(text, length);
-}
-
-}  // namespace
-
-PathKind KindOf(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
-  if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Other;
-  // The attributes are the link's own; whether it leads anywhere shows
-  // when it is opened.
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !IdentityOf(path)) {
-    return PathKind::BrokenLink;
-  }
-  return PathKind::File;
-}
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  const ScopedHandle file(CreateFileA(
-      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) {
-    return std::nullopt;
-  }
-  return FileIdentity{
-      info.dwVolumeSerialNumber,
-      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-}
-
-std::string FullPath(const std::string& path) {
-  char full[MAX_PATH * 4];
-  const DWORD length =
-      GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  return length > 0 && length < sizeof full ? std::string(full, length) : path;
-}
-
-namespace {
-
-bool SameFullPath(const std::string& a, const std::string& b) {
-  return SameNameIgnoringCase(FullPath(a), FullPath(b));
-}
-
-}  // namespace
-
-std::u32string NameCharacters(std::string_view name) {
-  std::u32string characters;
-  const std::wstring wide = WideOf(name);
-  for (std::size_t k = 0; k < wide.size(); ++k) {
-    const char32_t unit = wide[k];
-    if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < wide.size() &&
-        wide[k + 1] >= 0xDC00 && wide[k + 1] <= 0xDFFF) {
-      characters += 0x10000 + ((unit - 0xD800) << 10) + (wide[++k] - 0xDC00);
-    } else {
-      characters += unit;
-    }
-  }
-  return characters;
-}
-
-bool SameLetterIgnoringCase(char32_t a, char32_t b) {
-  if (a == b) return true;
-  const std::wstring first = Utf16Of(a);
-  const std::wstring second = Utf16Of(b);
-  return CompareStringOrdinal(first.data(), static_cast<int>(first.size()),
-                              second.data(), static_cast<int>(second.size()),
-                              TRUE) == CSTR_EQUAL;
-}
-
-std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
-                                                  std::string& error) {
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND) return std::vector<std::string>{};
-    error = SystemMessage(code);
-    return std::nullopt;
-  }
-  std::vector<std::string> names;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      names.emplace_back(found.cFileName);
-    }
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-  return names;
-}
-
-std::optional<bool> IsEmptyFolder(const std::string& folder,
-                                  std::string& error) {
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND) return true;
-    error = SystemMessage(code);
-    return std::nullopt;
-  }
-  bool empty = true;
-  do {
-    const std::string_view name = found.cFileName;
-    if (name != "." && name != "..") empty = false;
-  } while (empty && FindNextFileA(find, &found));
-  FindClose(find);
-  return empty;
-}
-
-bool MakeFolder(const std::string& path, std::string& error) {
-  if (CreateDirectoryA(path.c_str(), nullptr)) return true;
-  const DWORD code = GetLastError();
-  if (code == ERROR_ALREADY_EXISTS && KindOf(path) == PathKind::Folder) {
-    return true;
-  }
-  error = SystemMessage(code);
-  return false;
 }
 
 std::string Utf8OfWide(std::wstring_view wide) {
@@ -313,7 +85,7 @@ std::string Utf8OfWide(std::wstring_view wide) {
 }
 
 std::string PathText(const std::string& path) {
-  return Utf8OfWide(WideOf(path));
+  return Utf8OfWide(WideOfAnsi(path));
 }
 
 std::string InPathEncoding(const std::string& utf8) {
@@ -332,28 +104,6 @@ std::string InPathEncoding(const std::string& utf8) {
   return text;
 }
 
-std::string WritableName(const std::string& name) { return name; }
-
-bool RunsInItsOwnConsole() {
-  DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) != 1) return false;
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
-         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
-}
-
-void ShowAnsiTextOnOwnConsole() { SetConsoleOutputCP(GetACP()); }
-
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  const std::string program(path, length);
-  return program.substr(0, NameStart(program));
-}
-
-void SetBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
-
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   const char last = folder.back();
@@ -363,134 +113,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 #else  // POSIX
 
-PathKind KindOf(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    std::error_code link_ec;
-    return std::filesystem::is_symlink(
-               std::filesystem::symlink_status(path, link_ec))
-               ? PathKind::BrokenLink
-               : PathKind::Missing;
-  }
-  if (std::filesystem::is_directory(status)) return PathKind::Folder;
-  if (std::filesystem::is_regular_file(status)) return PathKind::File;
-  return PathKind::Other;
-}
-
-std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
-                                                  std::string& error) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
-  }
-  std::vector<std::string> names;
-  for (const std::filesystem::directory_entry& entry : it) {
-    // A link that cannot be followed is no folder either.
-    if (!entry.is_directory(ec)) {
-      names.push_back(entry.path().filename().string());
-    }
-  }
-  return names;
-}
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino)};
-}
-
-std::string FullPath(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::weakly_canonical(
-      std::filesystem::absolute(path, ec), ec);
-  return ec ? path : full.string();
-}
-
-std::optional<bool> IsEmptyFolder(const std::string& folder,
-                                  std::string& error) {
-  std::error_code ec;
-  const std::filesystem::directory_iterator it(folder, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
-  }
-  return it == std::filesystem::directory_iterator();
-}
-
-namespace {
-
-bool SameFullPath(const std::string& a, const std::string& b) {
-  std::error_code ec_a, ec_b;
-  const std::filesystem::path full_a = std::filesystem::weakly_canonical(
-      std::filesystem::absolute(a, ec_a), ec_a);
-  const std::filesystem::path full_b = std::filesystem::weakly_canonical(
-      std::filesystem::absolute(b, ec_b), ec_b);
-  return ec_a || ec_b ? a == b : full_a == full_b;
-}
-
-}  // namespace
-
-std::u32string NameCharacters(std::string_view name) {
-  std::u32string characters;
-  for (std::size_t at = 0; at < name.size();) {
-    const std::size_t start = at;
-    const std::optional<char32_t> code = NextUtf8(name, at);
-    characters +=
-        code ? *code
-             : char32_t{0xDC00} + static_cast<unsigned char>(name[start]);
-  }
-  return characters;
-}
-
-namespace {
-
-// The small letter of a capital of the Latin-1, Latin Extended-A, Greek
-// and Cyrillic letters; any other character as it is.
-char32_t SmallLetter(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-    return c + 0x20;
-  }
-  if (c >= 0x100 && c <= 0x17F) {
-    if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) {
-      return c;  // dotted I, dotless i, kra, n with apostrophe, long s
-    }
-    if (c == 0x178) return 0xFF;  // Y with diaeresis
-    // Capitals on the odd code points from L with acute to N with caron
-    // and from Z with acute to Z with caron, on the even ones elsewhere.
-    const bool odd_capitals =
-        (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    return c % 2 == (odd_capitals ? 1u : 0u) ? c + 1 : c;
-  }
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-  return c;
-}
-
-}  // namespace
-
-bool SameLetterIgnoringCase(char32_t a, char32_t b) {
-  return SmallLetter(a) == SmallLetter(b);
-}
-
-bool MakeFolder(const std::string& path, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directory(path, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
-  if (KindOf(path) != PathKind::Folder) {
-    error = "not a folder";
-    return false;
-  }
-  return true;
-}
-
 // File names here are usually UTF-8 already; one that is not came from a
 // Windows machine (or was made with code page 1250 bytes) and is read as such.
 std::string PathText(const std::string& path) {
@@ -498,21 +120,6 @@ std::string PathText(const std::string& path) {
 }
 
 std::string InPathEncoding(const std::string& utf8) { return utf8; }
-
-std::string WritableName(const std::string& name) { return PathText(name); }
-
-bool RunsInItsOwnConsole() { return false; }
-
-void ShowAnsiTextOnOwnConsole() {}
-
-std::string ProgramFolder() {
-  std::error_code ec;
-  const std::filesystem::path program =
-      std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : program.parent_path().string();
-}
-
-void SetBinaryStandardOutput() {}
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;

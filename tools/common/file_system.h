@@ -1,100 +1,27 @@
-// file_system.h - what the tools need of the operating system's files:
-// whole-file reads and writes and paths as UTF-8 text (kelora-report and
-// kelora-check), UTF-16 as UTF-8 on Windows (kelora-sim's command line,
-// kelora-check's device names, kelora-report's list separator), and for
-// kelora-report's inputs and outputs the kinds of paths, folder listings, names
-// compared as the file system compares them and the console of its own. One
-// unit, with a Win32 and a POSIX half.
+// file_system.h - whole files and paths as text, for the tools: whole-file
+// reads and writes and path names as UTF-8 text (kelora-report, kelora-check),
+// and on Windows UTF-16 as UTF-8 (kelora-sim's command line, kelora-check's
+// device names, kelora-report's list separator). One unit, with a Win32 and a
+// POSIX half.
 #pragma once
 
-#include <compare>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 namespace kelora {
-
-// BrokenLink: a symbolic link that cannot be followed, because what it
-// names is missing or because it leads round in a loop. Other: a FIFO, a
-// device and the like.
-enum class PathKind { Missing, File, Folder, Other, BrokenLink };
-
-PathKind KindOf(const std::string& path);
-
-// The names of the entries of a folder that are not folders themselves
-// (whatever a link among them leads to), in no particular order; empty
-// with error set when the folder cannot be read.
-std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
-                                                  std::string& error);
-
-// What tells a file apart whatever path names it: the device and the
-// inode, or on Windows the volume serial number and the file index.
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t index = 0;
-  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
-};
-
-// Empty when the file cannot be opened or looked at.
-std::optional<FileIdentity> IdentityOf(const std::string& path);
-
-// Whether two paths name the same file: by identity when both exist, else
-// by their full paths (ignoring case where file names do).
-bool SameFile(const std::string& a, const std::string& b);
-
-// The characters of a file name: on Windows the name's ANSI code page
-// bytes decoded, elsewhere its UTF-8, in which a byte that begins no
-// well-formed character stands for itself (as U+DC80 to U+DCFF, which no
-// decoded character is).
-std::u32string NameCharacters(std::string_view name);
-
-// Whether two characters of file names are the same but for case: on
-// Windows by the system's rules (as the file system compares names),
-// elsewhere by the case pairs of the Latin, Greek and Cyrillic letters.
-bool SameLetterIgnoringCase(char32_t a, char32_t b);
-
-// Whether two names are the same, character for character, but for case.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
-
-// A set of names in which two that SameNameIgnoringCase finds the same are
-// one. Each character is kept as the first character met that is the same
-// letter but for case, so a name costs a look-up per character, however
-// many names there are.
-class NamesIgnoringCase {
- public:
-  // Adds the name; false when it, or one the same but for case, is there.
-  bool Insert(std::string_view name);
-
- private:
-  std::u32string Folded(std::string_view name);
-
-  std::unordered_map<char32_t, char32_t> representative_;
-  std::vector<char32_t> representatives_;
-  std::unordered_set<std::u32string> names_;
-};
 
 // The whole file; empty with error set (the system's reason) on failure.
 std::optional<std::string> ReadWholeFile(const std::string& path,
                                          std::string& error);
 bool WriteWholeFile(const std::string& path, std::string_view bytes,
                     std::string& error);
-// Creates the folder unless it is there already.
-bool MakeFolder(const std::string& path, std::string& error);
-// Whether the folder has no entries at all, files or folders; empty with
-// error set when it cannot be read.
-std::optional<bool> IsEmptyFolder(const std::string& folder,
-                                  std::string& error);
 
-// The path made absolute (on POSIX with its links resolved as far as it
-// exists).
-std::string FullPath(const std::string& path);
-// Whether path names something inside the folder, at any depth, whether
-// either exists yet or not.
-bool LiesInside(const std::string& path, const std::string& folder);
+// Folder and name joined with the system's separator.
+std::string JoinPath(const std::string& folder, const std::string& name);
+// Where the last path component begins.
+std::size_t NameStart(std::string_view path);
 
 // The path as UTF-8 text: on Windows it is in the ANSI code page.
 std::string PathText(const std::string& path);
@@ -107,38 +34,8 @@ std::string InPathEncoding(const std::string& utf8);
 #ifdef _WIN32
 // UTF-16 text as UTF-8.
 std::string Utf8OfWide(std::wstring_view wide);
-#endif
-
-// A file name to write under that reads as PathText(name): name as it is
-// on Windows, its UTF-8 text elsewhere (the text the tables show).
-std::string WritableName(const std::string& name);
-
-// Whether the program has a console window of its own, as after a drop on
-// its icon or a double-click: no other process shares the console (as a
-// command prompt would), and standard input and output are that console,
-// not a pipe or a file. Never so outside Windows.
-bool RunsInItsOwnConsole();
-
-// Sets the console of its own (see above) to show text in the ANSI code
-// page, the paths' and the messages' letters; the console's own code page
-// is the OEM one. Nothing outside Windows.
-void ShowAnsiTextOnOwnConsole();
-
-// The folder that holds the program file; empty when it cannot be had.
-std::string ProgramFolder();
-
-// Standard output takes bytes as they are (no CR added on Windows).
-void SetBinaryStandardOutput();
-
-// Folder and name joined with the system's separator.
-std::string JoinPath(const std::string& folder, const std::string& name);
-// Where the last path component begins.
-std::size_t NameStart(std::string_view path);
-
-#ifdef _WIN32
-inline constexpr bool kFileNamesIgnoreCase = true;
-#else
-inline constexpr bool kFileNamesIgnoreCase = false;
+// Text in the ANSI code page, such as a path, as UTF-16.
+std::wstring WideOfAnsi(std::string_view ansi);
 #endif
 
 }  // namespace kelora

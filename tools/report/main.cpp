@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "dropped_run.h"
-#include "file_system.h"
+#include "folders.h"
 #include "report.h"
 
 namespace {
@@ -25,12 +26,12 @@ std::string LocalTimeStamp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  kelora::SetBinaryStandardOutput();
+  kelora::report::SetBinaryStandardOutput();
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (kelora::RunsInItsOwnConsole()) {
-    if (const auto run =
-            kelora::report::DroppedRunFor(args, kelora::ProgramFolder())) {
-      kelora::ShowAnsiTextOnOwnConsole();
+  if (kelora::report::RunsInItsOwnConsole()) {
+    if (const auto run = kelora::report::DroppedRunFor(
+            args, kelora::report::ProgramFolder())) {
+      kelora::report::ShowAnsiTextOnOwnConsole();
       return kelora::report::RunDropped(
           *run, LocalTimeStamp(),
           kelora::report::SpreadsheetFormat(
