@@ -74,10 +74,20 @@ TEST(Paths, AsUtf8Text) {
   EXPECT_EQ(PathText("Kutat\xC3\xA1s/\xC5\x91.txt"),
             "Kutat\xC3\xA1s/\xC5\x91.txt");
   EXPECT_EQ(PathText("Kutat\xE1s/\xF5.txt"), "Kutat\xC3\xA1s/\xC5\x91.txt");
+  EXPECT_EQ(InPathEncoding("\xC5\x91"), "\xC5\x91");
 #else
   EXPECT_EQ(Utf8OfWide(L"Kutat\u00E1s \u0151 \u0416"),
             "Kutat\xC3\xA1s \xC5\x91 \xD0\x96");
   EXPECT_EQ(Utf8OfWide(L""), "");
+  // Names in the ANSI code page: code page 1250 in a Hungarian Windows,
+  // whose "\xF5" is the letter o with double acute.
+  if (WideOfAnsi("\xF5") == L"\u0151") {
+    EXPECT_EQ(PathText("Kutat\xE1s\\\xF5.txt"), "Kutat\xC3\xA1s\\\xC5\x91.txt");
+    EXPECT_EQ(InPathEncoding("Kov\xC3\xA1"
+                             "cs \xC5\x91 \xD0\x96"),
+              "Kov\xE1"
+              "cs \xF5 ?");
+  }
 #endif
 }
 
