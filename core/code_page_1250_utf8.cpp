@@ -1,5 +1,10 @@
 // code_page_1250_utf8.cpp - the code page 1250 table for bytes 0x80 to 0xFF and
-// the conversion to UTF-8.
+// the conversion to UTF-8. This is the program's one table of the code page:
+// kelora.exe's aa.cfg, kelora-sim and kelora-report read and write through
+// it. The window system's UTF-16 (code_page_1250_win32.cpp) goes through
+// Windows' own conversion of the same code page instead, which alone knows
+// the nearest letters for text that is only shown; the tests hold both to
+// one independent copy of the table.
 #include "code_page_1250_utf8.h"
 
 #include <algorithm>

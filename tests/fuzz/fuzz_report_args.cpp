@@ -12,6 +12,7 @@
 
 #include "dropped_run.h"
 #include "file_system.h"
+#include "folders.h"
 #include "fuzz_check.h"
 #include "inputs.h"
 #include "report.h"
@@ -54,6 +55,7 @@ bool ReferenceMatch(std::string_view pattern_bytes, std::string_view name_bytes,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace kelora::report;
+  using kelora::NameStart;
   using kelora::fuzz::Check;
   const std::vector<std::string> args = kelora::fuzz::Arguments(data, size);
 

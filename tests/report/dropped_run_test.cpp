@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "folders.h"
 #include "test_files.h"
 
 namespace kelora::report {

@@ -12,6 +12,7 @@
 
 #include "code_page_1250_utf8.h"
 #include "file_system.h"
+#include "folders.h"
 #include "inputs.h"
 #include "report_runs.h"
 #include "test_files.h"

@@ -11,6 +11,7 @@
 #include "byte_compare.h"
 #include "code_page_1250_utf8.h"
 #include "file_system.h"
+#include "folders.h"
 
 namespace kelora::report::testing {
 

@@ -47,7 +47,7 @@ std::string FriendlyName(IMMDevice* device) {
   std::string name;
   if (SUCCEEDED(store->GetValue(PKEY_Device_FriendlyName, &value)) &&
       value.vt == VT_LPWSTR) {
-    if (value.pwszVal) name = report::Utf8OfWide(value.pwszVal);
+    if (value.pwszVal) name = Utf8OfWide(value.pwszVal);
   }
   PropVariantClear(&value);
   return name;

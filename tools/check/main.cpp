@@ -74,7 +74,7 @@ std::vector<StimulusFigures> ReadStimuli(std::vector<WaveFile>& waves) {
   for (int n = 1; n <= kStimulusCount; ++n) {
     const char* name = SoundFileName(static_cast<unsigned>(n));
     std::string error;
-    const std::optional<std::string> bytes = report::ReadWholeFile(name, error);
+    const std::optional<std::string> bytes = ReadWholeFile(name, error);
     if (!bytes) {
       figures.push_back(MeasureStimulus(name, std::nullopt));
       continue;
@@ -307,7 +307,7 @@ int Run(const CheckOptions& options) {
                           : options.out;
   // The folder as the console shows it, UTF-8 (see main): the folder
   // itself is in the ANSI code page.
-  const std::string folder_text = report::PathText(folder);
+  const std::string folder_text = PathText(folder);
   if (!CreateDirectoryA(folder.c_str(), nullptr) &&
       GetLastError() != ERROR_ALREADY_EXISTS) {
     std::fputs(FitToWidth(Printf("kelora-check: cannot make the folder %s "
@@ -354,7 +354,7 @@ int Run(const CheckOptions& options) {
   }
   std::string error;  // the messages below do not name the reason
   auto write = [&folder, &error](const char* name, const std::string& bytes) {
-    return report::WriteWholeFile(report::JoinPath(folder, name), bytes, error);
+    return WriteWholeFile(JoinPath(folder, name), bytes, error);
   };
   std::vector<OutputFile> files;
   auto put = [&](const char* name, const std::string& bytes) {

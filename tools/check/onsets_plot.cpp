@@ -8,6 +8,7 @@
 
 #include "axis_ticks.h"
 #include "check_report.h"
+#include "plot_axes.h"
 #include "svg.h"
 
 namespace kelora::check {
@@ -24,7 +25,7 @@ const char kZero[] = R"(stroke="#424242" stroke-width="1")";
 const char kMean[] = R"(stroke="#c62828" stroke-width="2")";
 const char kMedian[] =
     R"(stroke="#2e7d32" stroke-width="2" stroke-dasharray="6 4")";
-const char kMiddle[] = R"(text-anchor="middle")";
+constexpr std::string_view kMiddle = R"(text-anchor="middle")";
 
 // Values lo..hi onto pixels from..to.
 struct Scale {
@@ -51,34 +52,38 @@ AxisTicks Ticks(const Scale& scale, bool horizontal, double min_step) {
   return ChooseTicks(scale.lo, scale.hi, space);
 }
 
+constexpr AxesStyle kAxes{.axis = R"(stroke="black")",
+                          .value_mark = 5,
+                          .value_label_gap = 8,
+                          .value_label = R"(text-anchor="end")",
+                          .bottom_mark = 5,
+                          .bottom_label_drop = 19,
+                          .bottom_label = kMiddle};
+
+std::vector<PlacedTick> Placed(const AxisTicks& ticks, const Scale& scale) {
+  std::vector<PlacedTick> placed;
+  for (const Tick& t : ticks.ticks) {
+    placed.push_back({scale.At(t.value), t.label});
+  }
+  return placed;
+}
+
 // The axes along the left and the bottom, their ticks, a light line across
 // at each y tick, and the axes' titles.
-void DrawAxes(report::SvgWriter& svg, const Frame& f, const AxisTicks& x,
+void DrawAxes(SvgWriter& svg, const Frame& f, const AxisTicks& x,
               const AxisTicks& y, const std::string& x_title,
               const std::string& y_title) {
-  for (const Tick& t : y.ticks) {
-    const int at = f.y.At(t.value);
-    svg.Line(kLeft, at, kRight, at, R"(stroke="#e0e0e0")");
-    svg.Line(kLeft - 5, at, kLeft, at, R"(stroke="black")");
-    svg.Text(kLeft - 8, at + 4, t.label, R"(text-anchor="end")");
-  }
-  for (const Tick& t : x.ticks) {
-    const int at = f.x.At(t.value);
-    svg.Line(at, f.bottom, at, f.bottom + 5, R"(stroke="black")");
-    svg.Text(at, f.bottom + 19, t.label, kMiddle);
-  }
-  svg.Line(kLeft, f.top, kLeft, f.bottom, R"(stroke="black")");
-  svg.Line(kLeft, f.bottom, kRight, f.bottom, R"(stroke="black")");
-  svg.Text((kLeft + kRight) / 2, f.bottom + 40, x_title, kMiddle);
-  const int middle = (f.top + f.bottom) / 2;
-  svg.Text(22, middle, y_title,
-           Printf(R"a(text-anchor="middle" transform="rotate(-90 22 %d)")a",
-                  middle));
+  const PlotFrame frame{kLeft, f.top, kRight, f.bottom};
+  DrawValueTicks(svg, frame, kAxes, Placed(y, f.y));
+  DrawBottomTicks(svg, frame, kAxes, Placed(x, f.x));
+  DrawAxisLines(svg, frame, kAxes);
+  DrawBottomAxisTitle(svg, frame, 40, x_title, kMiddle);
+  DrawValueAxisTitle(svg, frame, 22, y_title);
 }
 
 // A panel's title on the left, and the key to the mean and median lines on
 // the right of the same row.
-void DrawHeading(report::SvgWriter& svg, int top, const std::string& title,
+void DrawHeading(SvgWriter& svg, int top, const std::string& title,
                  const Summary& s) {
   svg.Text(kLeft, top - 22, title, R"(font-weight="bold" font-size="13")");
   const int y = top - 26;
@@ -91,10 +96,9 @@ void DrawHeading(report::SvgWriter& svg, int top, const std::string& title,
 }  // namespace
 
 std::string OnsetsSvg(std::span<const PlayResult> results) {
-  report::SvgWriter svg(kWidth, kHeight,
-                        R"(font-family="sans-serif" font-size="12")");
-  svg.Title("kelora-check: sound onset lag");
-  svg.Rect(0, 0, kWidth, kHeight, R"(fill="white")");
+  SvgWriter svg = StartPicture(kWidth, kHeight,
+                               R"(font-family="sans-serif" font-size="12")",
+                               "kelora-check: sound onset lag", "white");
   const std::vector<double> lags = Lags(results);
   const PlayCounts counts = CountPlays(results);
   svg.Text(kLeft, kHeight - 14,

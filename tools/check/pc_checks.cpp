@@ -126,7 +126,7 @@ std::string ComputerName() {
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
   return GetComputerNameW(name, &size)
-             ? report::Utf8OfWide(std::wstring_view(name, size))
+             ? Utf8OfWide(std::wstring_view(name, size))
              : std::string("?");
 }
 

@@ -68,6 +68,14 @@ double RoundStepAtLeast(double at_least) {
   return RoundAtLeast(at_least).value();
 }
 
+double RoundStepForSteps(double span, int max_steps, double smallest) {
+  for (double scale = smallest;; scale *= 10) {
+    for (double base : {1.0, 2.0, 5.0}) {
+      if (span / (base * scale) <= max_steps) return base * scale;
+    }
+  }
+}
+
 double LabelExtent(const std::string& label, const AxisSpace& space) {
   // Characters, not bytes: a UTF-8 continuation byte starts none.
   const auto characters = std::count_if(label.begin(), label.end(), [](char c) {

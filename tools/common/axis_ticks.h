@@ -1,7 +1,8 @@
 // axis_ticks.h - the ticks of a plot's axis: at a round step (1, 2 or 5
 // times a power of ten), as close together as their labels allow without
-// overlapping, each label with only the decimals its step needs. For
-// kelora-check's pictures and kelora-report's plots.
+// overlapping, each label with only the decimals its step needs, for
+// kelora-check's pictures; or the round step that makes at most so many
+// steps, for kelora-report's plots.
 #pragma once
 
 #include <string>
@@ -34,6 +35,12 @@ struct AxisTicks {
 // The smallest round step (1, 2 or 5 times a power of ten) not below
 // `at_least` (> 0).
 double RoundStepAtLeast(double at_least);
+
+// The smallest round step, from smallest (a power of ten) up, that cuts
+// span into at most max_steps steps: for a plot that wants about so many
+// ticks whatever their labels (kelora-report's learning curves and group
+// plots).
+double RoundStepForSteps(double span, int max_steps, double smallest);
 
 // The extent of a label along the axis.
 double LabelExtent(const std::string& label, const AxisSpace& space);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "file_system.h"
+#include "folders.h"
 #include "groups.h"
 #include "report.h"
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "axis_ticks.h"
+#include "plot_axes.h"
 #include "statistics.h"
 #include "svg.h"
 
@@ -17,22 +19,17 @@ namespace {
 
 constexpr int kWidth = 440;
 constexpr int kHeight = 330;
-constexpr int kLeft = 60;
-constexpr int kRight = 420;
-constexpr int kTop = 40;
-constexpr int kBottom = 240;
+// The plot's area: the values up its left side, the groups along its
+// bottom.
+constexpr PlotFrame kFrame{.left = 60, .top = 40, .right = 420, .bottom = 240};
 constexpr const char* kPointColour = "#1565c0";
 constexpr const char* kMedianColour = "#c62828";
 
+constexpr AxesStyle kAxes;
+
 // The smallest of 1, 2, 5 times a power of ten that cuts span into at most
 // six steps.
-double NiceStep(double span) {
-  for (double scale = 1e-6;; scale *= 10) {
-    for (double base : {1.0, 2.0, 5.0}) {
-      if (span / (base * scale) <= 6) return base * scale;
-    }
-  }
-}
+double ValueStep(double span) { return RoundStepForSteps(span, 6, 1e-6); }
 
 // Up to four significant digits, without trailing zeros ("0.25", "120").
 std::string Number(double value) {
@@ -72,45 +69,41 @@ std::string GroupPlotSvg(const GroupPlotData& data) {
   }
   // Ratios on 0 to 1, other measures from 0 (or below) to a round top.
   const bool ratios = high <= 1 && low >= 0;
-  const double step = ratios ? 0.2 : NiceStep(std::max(high - low, 1e-9));
+  const double step = ratios ? 0.2 : ValueStep(std::max(high - low, 1e-9));
   const double top =
       ratios ? 1.0 : std::max(std::ceil(high / step - 1e-9) * step, step);
   const double bottom = std::floor(low / step + 1e-9) * step;
   auto y = [&](double value) {
-    return kBottom - static_cast<int>(std::lround(
-                         (value - bottom) * (kBottom - kTop) / (top - bottom)));
+    return kFrame.bottom - static_cast<int>(std::lround(
+                               (value - bottom) * (kFrame.bottom - kFrame.top) /
+                               (top - bottom)));
   };
 
-  SvgWriter svg(
+  SvgWriter svg = StartPicture(
       kWidth, kHeight,
-      R"(font-family="DejaVu Sans, Arial, sans-serif" font-size="12")");
-  svg.Title(data.measure + " by " + data.group_by);
-  svg.Rect(0, 0, kWidth, kHeight, R"(fill="#ffffff")");
-  svg.Text(kLeft, 22, data.measure + " by " + data.group_by,
+      R"(font-family="DejaVu Sans, Arial, sans-serif" font-size="12")",
+      data.measure + " by " + data.group_by, "#ffffff");
+  svg.Text(kFrame.left, 22, data.measure + " by " + data.group_by,
            R"(font-size="15" font-weight="bold")");
+  std::vector<PlacedTick> ticks;
   for (double v = bottom; v <= top + step / 2; v += step) {
-    svg.Line(kLeft, y(v), kRight, y(v), R"(stroke="#e0e0e0")");
-    svg.Text(kLeft - 6, y(v) + 4, Number(v),
-             R"(text-anchor="end" font-size="11")");
+    ticks.push_back({y(v), Number(v)});
   }
-  svg.Line(kLeft, kTop, kLeft, kBottom, R"(stroke="#000")");
-  svg.Line(kLeft, kBottom, kRight, kBottom, R"(stroke="#000")");
+  DrawValueTicks(svg, kFrame, kAxes, ticks);
+  DrawAxisLines(svg, kFrame, kAxes);
   // The axes' titles: the value axis turned up along its left side, the
   // groups' column below the groups and their n.
-  const int middle = (kTop + kBottom) / 2;
-  svg.Text(16, middle, GroupAxisTitle(data.measure),
-           "text-anchor=\"middle\" transform=\"rotate(-90 16 " +
-               std::to_string(middle) + ")\"");
-  svg.Text((kLeft + kRight) / 2, kBottom + 56, data.group_by,
-           R"(text-anchor="middle" font-weight="bold")");
+  DrawValueAxisTitle(svg, kFrame, 16, GroupAxisTitle(data.measure));
+  DrawBottomAxisTitle(svg, kFrame, 56, data.group_by,
+                      R"(text-anchor="middle" font-weight="bold")");
   if (groups.empty()) {
-    svg.Text((kLeft + kRight) / 2, (kTop + kBottom) / 2, "no values",
-             R"(text-anchor="middle")");
+    DrawEmptyNote(svg, kFrame, "no values");
     return svg.Finish();
   }
 
-  const int slot = (kRight - kLeft) / static_cast<int>(groups.size());
-  int at = kLeft;
+  const int slot =
+      (kFrame.right - kFrame.left) / static_cast<int>(groups.size());
+  int at = kFrame.left;
   for (const auto& [group, points] : groups) {
     const int centre = at + slot / 2;
     std::vector<double> values;
@@ -130,14 +123,14 @@ std::string GroupPlotSvg(const GroupPlotData& data) {
     svg.Line(
         centre - half, median_y, centre + half, median_y,
         std::string("stroke-width=\"3\" stroke=\"") + kMedianColour + "\"");
-    svg.Text(centre, kBottom + 18, group, R"(text-anchor="middle")");
-    svg.Text(centre, kBottom + 34, "n = " + std::to_string(points.size()),
+    svg.Text(centre, kFrame.bottom + 18, group, R"(text-anchor="middle")");
+    svg.Text(centre, kFrame.bottom + 34, "n = " + std::to_string(points.size()),
              R"(text-anchor="middle" font-size="11")");
     at += slot;
   }
-  svg.Line(kLeft, kHeight - 18, kLeft + 18, kHeight - 18,
+  svg.Line(kFrame.left, kHeight - 18, kFrame.left + 18, kHeight - 18,
            std::string("stroke-width=\"3\" stroke=\"") + kMedianColour + "\"");
-  svg.Text(kLeft + 24, kHeight - 14, "group median", "");
+  svg.Text(kFrame.left + 24, kHeight - 14, "group median", "");
   return svg.Finish();
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "file_system.h"
+#include "folders.h"
 
 namespace kelora::report {
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "axis_ticks.h"
 #include "code_page_1250_utf8.h"
+#include "plot_axes.h"
 #include "svg.h"
 
 namespace kelora::report {
@@ -39,16 +41,16 @@ std::string Fill(const char* colour) {
   return std::string("fill=\"") + colour + "\"";
 }
 
-// The smallest of 1, 2, 5, 10, 20, 50, ... that cuts value into at most
+// The smallest of 1, 2, 5, 10, 20, 50, ... that cuts count into at most
 // max_steps steps.
-int NiceStep(int value, int max_steps) {
-  for (int scale = 1;; scale *= 10) {
-    for (int base : {1, 2, 5}) {
-      const int step = base * scale;
-      if ((value + step - 1) / step <= max_steps) return step;
-    }
-  }
+int CountStep(int count, int max_steps) {
+  return static_cast<int>(RoundStepForSteps(count, max_steps, 1));
 }
+
+// The counts' plot below the strip.
+constexpr PlotFrame kCountsFrame{kLeft, kPlotTop, kRight, kPlotBottom};
+// No light line at 0: the bottom axis is there.
+constexpr AxesStyle kCountsAxes{.grid_at_lowest = false};
 
 // The heading's second line holds the path, the examination, the date and
 // the experimenter. About this many characters fit in the width of the
@@ -224,40 +226,32 @@ void DrawCounts(SvgWriter& svg, const Examination& exam, const Layout& x) {
   int correct = 0, wrong = 0;
   for (const TrialRecord& t : exam.trials) (t.correct ? correct : wrong)++;
   const int most = std::max({correct, wrong, 1});
-  const int step = NiceStep(most, 8);
+  const int step = CountStep(most, 8);
   const int top = (most + step - 1) / step * step;
   auto y = [top](int count) {
     return kPlotBottom - count * (kPlotBottom - kPlotTop) / top;
   };
+  std::vector<PlacedTick> count_ticks;
   for (int v = 0; v <= top; v += step) {
-    if (v > 0) {
-      svg.Line(kLeft, y(v), kRight, y(v), R"(stroke="#e0e0e0")");
-    }
-    svg.Text(kLeft - 6, y(v) + 4, std::to_string(v),
-             R"(text-anchor="end" font-size="11")");
+    count_ticks.push_back({y(v), std::to_string(v)});
   }
-  svg.Text(18, (kPlotTop + kPlotBottom) / 2, "cumulative answers",
-           "text-anchor=\"middle\" transform=\"rotate(-90 18 " +
-               std::to_string((kPlotTop + kPlotBottom) / 2) + ")\"");
-  svg.Line(kLeft, kPlotTop, kLeft, kPlotBottom, R"(stroke="#000")");
-  svg.Line(kLeft, kPlotBottom, kRight, kPlotBottom, R"(stroke="#000")");
+  DrawValueTicks(svg, kCountsFrame, kCountsAxes, count_ticks);
+  DrawValueAxisTitle(svg, kCountsFrame, 18, "cumulative answers");
+  DrawAxisLines(svg, kCountsFrame, kCountsAxes);
 
   const std::size_t answers = exam.trials.size();
   if (answers == 0) {
-    svg.Text((kLeft + kRight) / 2, (kPlotTop + kPlotBottom) / 2,
-             "no answers recorded", R"(text-anchor="middle")");
+    DrawEmptyNote(svg, kCountsFrame, "no answers recorded");
     return;
   }
-  const int x_step = NiceStep(static_cast<int>(answers), 15);
+  const int x_step = CountStep(static_cast<int>(answers), 15);
+  std::vector<PlacedTick> answer_ticks;
   for (std::size_t t = static_cast<std::size_t>(x_step); t <= answers;
        t += static_cast<std::size_t>(x_step)) {
-    const int cx = x.Centre(t - 1);
-    svg.Line(cx, kPlotBottom, cx, kPlotBottom + 4, R"(stroke="#000")");
-    svg.Text(cx, kPlotBottom + 16, std::to_string(t),
-             R"(text-anchor="middle" font-size="11")");
+    answer_ticks.push_back({x.Centre(t - 1), std::to_string(t)});
   }
-  svg.Text((kLeft + kRight) / 2, kPlotBottom + 34, "answer number",
-           R"(text-anchor="middle")");
+  DrawBottomTicks(svg, kCountsFrame, kCountsAxes, answer_ticks);
+  DrawBottomAxisTitle(svg, kCountsFrame, 34, "answer number");
 
   std::vector<std::pair<int, int>> correct_line{{kLeft, y(0)}};
   std::vector<std::pair<int, int>> wrong_line{{kLeft, y(0)}};
@@ -299,13 +293,12 @@ void DrawLegend(SvgWriter& svg) {
 
 std::string LearningCurveSvg(const ExaminationRow& row) {
   const Examination& exam = row.exam;
-  SvgWriter svg(
+  SvgWriter svg = StartPicture(
       kWidth, kHeight,
-      R"(font-family="DejaVu Sans, Arial, sans-serif" font-size="12")");
-  svg.Title("Learning curve of " + Cp1250ToUtf8(exam.participant) + ", " +
-            std::string(row.file) + ", examination " +
-            std::to_string(exam.index));
-  svg.Rect(0, 0, kWidth, kHeight, R"(fill="#ffffff")");
+      R"(font-family="DejaVu Sans, Arial, sans-serif" font-size="12")",
+      "Learning curve of " + Cp1250ToUtf8(exam.participant) + ", " +
+          std::string(row.file) + ", examination " + std::to_string(exam.index),
+      "#ffffff");
   const Layout x(exam.trials.size());
   DrawHeading(svg, row);
   DrawPhases(svg, exam, x);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "dropped_run.h"
-#include "file_system.h"
+#include "folders.h"
 #include "report.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "code_page_1250_utf8.h"
 #include "file_system.h"
+#include "folders.h"
 #include "formula_start.h"
 #include "group_summary.h"
 #include "inputs.h"

@@ -13,6 +13,7 @@
 
 #include "csv.h"
 #include "file_system.h"
+#include "folders.h"
 #include "tables.h"
 
 #ifndef KELORA_VERSION

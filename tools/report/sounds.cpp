@@ -22,7 +22,7 @@ std::optional<SoundDurations> ReadSoundDurations(const std::string& folder,
       error = path + ": cannot read: " + why;
       return std::nullopt;
     }
-    const check::WaveRead read = check::ParseWave(std::span(
+    const WaveRead read = ParseWave(std::span(
         reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     if (!read.ok || read.wave.format.rate == 0) {
       error = path + ": not a sound file that can be read: " + read.error;

@@ -34,7 +34,7 @@ std::vector<std::string> Arguments(int, char**) {
       CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::string> args;
   for (int k = 1; argv && k < count; ++k)
-    args.push_back(kelora::report::Utf8OfWide(argv.get()[k]));
+    args.push_back(kelora::Utf8OfWide(argv.get()[k]));
   return args;
 }
 #else

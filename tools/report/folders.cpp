@@ -1,18 +1,14 @@
-// file_system.cpp - the operating system's files for kelora-report: Win32
-// "A" functions on Windows, so that names stay in the ANSI code page as the
-// program wrote them; the standard library elsewhere.
-#include "file_system.h"
+// folders.cpp - the paths, folders and names of kelora-report's inputs and
+// outputs: Win32 "A" functions on Windows, so that names stay in the ANSI
+// code page as the program wrote them; the standard library elsewhere.
+#include "folders.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "code_page_1250_utf8.h"
+#include "file_system.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -22,52 +18,6 @@
 #endif
 
 namespace kelora::report {
-
-std::optional<std::string> ReadWholeFile(const std::string& path,
-                                         std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes.append(buffer, got);
-  }
-  const bool failed = std::ferror(file) != 0;
-  if (failed) error = std::strerror(errno);
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
-}
-
-bool WriteWholeFile(const std::string& path, std::string_view bytes,
-                    std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (!written) error = std::strerror(errno);
-  if (std::fclose(file) != 0 && written) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return written;
-}
-
-std::size_t NameStart(std::string_view path) {
-#ifdef _WIN32
-  const std::size_t at = path.find_last_of("/\\:");
-#else
-  const std::size_t at = path.find_last_of('/');
-#endif
-  return at == std::string_view::npos ? 0 : at + 1;
-}
 
 namespace {
 // Whether two paths, of which one at least does not exist, lead to the same
@@ -154,17 +104,6 @@ class ScopedHandle {
   HANDLE handle_;
 };
 
-// Text in the ANSI code page as UTF-16.
-std::wstring WideOf(std::string_view ansi) {
-  if (ansi.empty()) return {};
-  const int length = MultiByteToWideChar(
-      CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                      wide.data(), length);
-  return wide;
-}
-
 std::wstring Utf16Of(char32_t c) {
   if (c < 0x10000) return std::wstring(1, static_cast<wchar_t>(c));
   c -= 0x10000;
@@ -230,7 +169,7 @@ bool SameFullPath(const std::string& a, const std::string& b) {
 
 std::u32string NameCharacters(std::string_view name) {
   std::u32string characters;
-  const std::wstring wide = WideOf(name);
+  const std::wstring wide = WideOfAnsi(name);
   for (std::size_t k = 0; k < wide.size(); ++k) {
     const char32_t unit = wide[k];
     if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < wide.size() &&
@@ -301,48 +240,7 @@ bool MakeFolder(const std::string& path, std::string& error) {
   return false;
 }
 
-std::string Utf8OfWide(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int wide_length = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length,
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, text.data(), length,
-                      nullptr, nullptr);
-  return text;
-}
-
-std::string PathText(const std::string& path) {
-  return Utf8OfWide(WideOf(path));
-}
-
-std::string InPathEncoding(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int utf8_length = static_cast<int>(utf8.size());
-  const int wide_length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8_length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8_length, wide.data(),
-                      wide_length);
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length,
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length, text.data(), length,
-                      nullptr, nullptr);
-  return text;
-}
-
 std::string WritableName(const std::string& name) { return name; }
-
-bool RunsInItsOwnConsole() {
-  DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) != 1) return false;
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
-         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
-}
-
-void ShowAnsiTextOnOwnConsole() { SetConsoleOutputCP(GetACP()); }
 
 std::string ProgramFolder() {
   char path[MAX_PATH];
@@ -350,15 +248,6 @@ std::string ProgramFolder() {
   if (length == 0 || length >= MAX_PATH) return {};
   const std::string program(path, length);
   return program.substr(0, NameStart(program));
-}
-
-void SetBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  const char last = folder.back();
-  if (last == '\\' || last == '/' || last == ':') return folder + name;
-  return folder + "\\" + name;
 }
 
 #else  // POSIX
@@ -491,33 +380,13 @@ bool MakeFolder(const std::string& path, std::string& error) {
   return true;
 }
 
-// File names here are usually UTF-8 already; one that is not came from a
-// Windows machine (or was made with code page 1250 bytes) and is read as such.
-std::string PathText(const std::string& path) {
-  return IsUtf8(path) ? path : Cp1250ToUtf8(path);
-}
-
-std::string InPathEncoding(const std::string& utf8) { return utf8; }
-
 std::string WritableName(const std::string& name) { return PathText(name); }
-
-bool RunsInItsOwnConsole() { return false; }
-
-void ShowAnsiTextOnOwnConsole() {}
 
 std::string ProgramFolder() {
   std::error_code ec;
   const std::filesystem::path program =
       std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : program.parent_path().string();
-}
-
-void SetBinaryStandardOutput() {}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  if (folder.back() == '/') return folder + name;
-  return folder + "/" + name;
 }
 
 #endif

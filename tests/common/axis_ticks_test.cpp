@@ -47,6 +47,27 @@ TEST(AxisTicks, RoundStepAtLeast) {
   }
 }
 
+// A count of answers in at most 8 or 15 steps, a group plot's values in at
+// most 6: exact multiples land on their own step, one more takes the next.
+TEST(AxisTicks, RoundStepForSteps) {
+  const struct {
+    double span;
+    int max_steps;
+    double smallest, expected;
+  } cases[] = {
+      {1, 8, 1, 1},      {8, 8, 1, 1},        {9, 8, 1, 2},
+      {16, 8, 1, 2},     {17, 8, 1, 5},       {41, 8, 1, 10},
+      {150, 15, 1, 10},  {151, 15, 1, 20},    {1200, 15, 1, 100},
+      {1, 6, 1e-6, 0.2}, {0.5, 6, 1e-6, 0.1}, {1e-9, 6, 1e-6, 1e-6},
+      {37, 6, 1e-6, 10}, {3e6, 6, 1e-6, 5e5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.span << " in " << c.max_steps);
+    EXPECT_DOUBLE_EQ(RoundStepForSteps(c.span, c.max_steps, c.smallest),
+                     c.expected);
+  }
+}
+
 TEST(AxisTicks, LabelsNeverOverlapFrom0_3To300Ms) {
   struct Axis {
     const char* name;

@@ -1,5 +1,7 @@
 // wave_file.h - reads the RIFF WAVE files the stimuli come in, and turns
-// PCM or float sample bytes (a file's or a capture buffer's) into floats.
+// PCM or float sample bytes (a file's or a capture buffer's) into floats:
+// kelora-check's stimulus checks and capture, and the sound durations in
+// kelora-report's tables.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace kelora::check {
+namespace kelora {
 
 enum class SampleKind { Integer, Float };
 
@@ -59,4 +61,4 @@ WaveRead ParseWave(std::span<const std::uint8_t> bytes);
 std::vector<float> MonoMix(std::span<const float> interleaved,
                            std::uint16_t channels);
 
-}  // namespace kelora::check
+}  // namespace kelora

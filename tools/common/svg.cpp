@@ -1,7 +1,7 @@
 // svg.cpp - the elements of the SVG writer and XML escaping.
 #include "svg.h"
 
-namespace kelora::report {
+namespace kelora {
 
 std::string EscapeXml(std::string_view utf8) {
   std::string out;
@@ -142,4 +142,4 @@ std::string SvgWriter::Finish() {
   return std::move(text_);
 }
 
-}  // namespace kelora::report
+}  // namespace kelora

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace kelora::check {
+namespace kelora {
 namespace {
 
 struct SummaryCase {
@@ -42,4 +42,4 @@ TEST(Summarise, P95OfAHundred) {
 }
 
 }  // namespace
-}  // namespace kelora::check
+}  // namespace kelora

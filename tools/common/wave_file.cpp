@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace kelora::check {
+namespace kelora {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
@@ -143,4 +143,4 @@ std::vector<float> MonoMix(std::span<const float> interleaved,
   return mono;
 }
 
-}  // namespace kelora::check
+}  // namespace kelora

@@ -1,5 +1,7 @@
 // svg.h - a small SVG writer: shapes and text on whole-pixel coordinates,
-// written as one standalone UTF-8 document.
+// written as one standalone UTF-8 document. kelora-report's learning curves
+// and group plots and kelora-check's onsets plot are drawn with it, and
+// kelora-report's overview page escapes its text with EscapeXml.
 #pragma once
 
 #include <string>
@@ -7,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kelora::report {
+namespace kelora {
 
 // Each shape takes its geometry and a string of further attributes written
 // as they are, e.g. R"(fill="#2e7d32")".
@@ -36,4 +38,4 @@ class SvgWriter {
 // characters that XML does not allow replaced by U+FFFD.
 std::string EscapeXml(std::string_view utf8);
 
-}  // namespace kelora::report
+}  // namespace kelora

@@ -1,6 +1,8 @@
-// file_system.h - what kelora-report needs of the operating system: kinds
-// of paths, folder listings, whole-file reads and writes, and path names as
-// UTF-8 text. One unit, with a Win32 and a POSIX half.
+// folders.h - the paths, folders and names of kelora-report's inputs and
+// outputs: kinds of paths, folder listings, a file's identity, names
+// compared as the file system compares them, folders made, and the
+// program's own folder. One unit, with a Win32 and a POSIX half; whole files
+// and paths as text are tools/common's (file_system.h).
 #pragma once
 
 #include <compare>
@@ -73,11 +75,6 @@ class NamesIgnoringCase {
   std::unordered_set<std::u32string> names_;
 };
 
-// The whole file; empty with error set (the system's reason) on failure.
-std::optional<std::string> ReadWholeFile(const std::string& path,
-                                         std::string& error);
-bool WriteWholeFile(const std::string& path, std::string_view bytes,
-                    std::string& error);
 // Creates the folder unless it is there already.
 bool MakeFolder(const std::string& path, std::string& error);
 // Whether the folder has no entries at all, files or folders; empty with
@@ -92,44 +89,12 @@ std::string FullPath(const std::string& path);
 // either exists yet or not.
 bool LiesInside(const std::string& path, const std::string& folder);
 
-// The path as UTF-8 text: on Windows it is in the ANSI code page.
-std::string PathText(const std::string& path);
-
-// UTF-8 text, such as a participant's name, in the paths' encoding, for a
-// message that also names paths: the ANSI code page on Windows (a letter
-// it lacks becomes "?"), the text itself elsewhere. PathText undoes it.
-std::string InPathEncoding(const std::string& utf8);
-
-#ifdef _WIN32
-// UTF-16 text as UTF-8.
-std::string Utf8OfWide(std::wstring_view wide);
-#endif
-
 // A file name to write under that reads as PathText(name): name as it is
 // on Windows, its UTF-8 text elsewhere (the text the tables show).
 std::string WritableName(const std::string& name);
 
-// Whether the program has a console window of its own, as after a drop on
-// its icon or a double-click: no other process shares the console (as a
-// command prompt would), and standard input and output are that console,
-// not a pipe or a file. Never so outside Windows.
-bool RunsInItsOwnConsole();
-
-// Sets the console of its own (see above) to show text in the ANSI code
-// page, the paths' and the messages' letters; the console's own code page
-// is the OEM one. Nothing outside Windows.
-void ShowAnsiTextOnOwnConsole();
-
 // The folder that holds the program file; empty when it cannot be had.
 std::string ProgramFolder();
-
-// Standard output takes bytes as they are (no CR added on Windows).
-void SetBinaryStandardOutput();
-
-// Folder and name joined with the system's separator.
-std::string JoinPath(const std::string& folder, const std::string& name);
-// Where the last path component begins.
-std::size_t NameStart(std::string_view path);
 
 #ifdef _WIN32
 inline constexpr bool kFileNamesIgnoreCase = true;

@@ -1,0 +1,79 @@
+// folders_test.cpp - kinds of paths, folders made and looked at, a file
+// known by whichever path names it, and names compared but for case.
+#include "folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "file_system.h"
+
+namespace kelora::report {
+namespace {
+
+// An empty folder of its own for each test, under the build's work folder.
+std::string WorkFolder(const std::string& name) {
+  const std::string folder =
+      JoinPath(JoinPath(KELORA_REPORT_WORK, "folders"), name);
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);  // a former run's
+  std::filesystem::create_directories(folder, error);
+  EXPECT_FALSE(error) << error.message();
+  return folder;
+}
+
+TEST(Folders, KindsAndEmptiness) {
+  const std::string folder = WorkFolder("kinds");
+  const std::string inner = JoinPath(folder, "inner");
+  std::string error;
+  ASSERT_TRUE(MakeFolder(inner, error)) << error;
+  EXPECT_TRUE(MakeFolder(inner, error)) << "a folder already there is made";
+  EXPECT_EQ(IsEmptyFolder(inner, error), true);
+  const std::string file = JoinPath(inner, "a.txt");
+  ASSERT_TRUE(WriteWholeFile(file, "a", error)) << error;
+  EXPECT_EQ(IsEmptyFolder(inner, error), false);
+  EXPECT_FALSE(MakeFolder(file, error)) << "a file is no folder";
+  EXPECT_EQ(KindOf(inner), PathKind::Folder);
+  EXPECT_EQ(KindOf(file), PathKind::File);
+  EXPECT_EQ(KindOf(JoinPath(inner, "b.txt")), PathKind::Missing);
+  const std::optional<std::vector<std::string>> files =
+      ListFiles(folder, error);
+  ASSERT_TRUE(files) << error;
+  EXPECT_TRUE(files->empty()) << "a folder is no file";
+  EXPECT_TRUE(LiesInside(file, folder));
+  EXPECT_FALSE(LiesInside(folder, inner));
+  EXPECT_TRUE(SameFile(
+      file, JoinPath(JoinPath(JoinPath(inner, ".."), "inner"), "a.txt")));
+  EXPECT_FALSE(SameFile(file, inner));
+}
+
+TEST(Names, SameButForCase) {
+  // Hungarian letters in each system's file name encoding.
+#ifdef _WIN32
+  const std::string small = "\xF5rs", capital = "\xD5RS";  // code page 1250
+  if (NameCharacters(small) != U"\u0151rs") {
+    GTEST_SKIP() << "the ANSI code page is not 1250";
+  }
+#else
+  const std::string small = "\xC5\x91rs", capital = "\xC5\x90RS";
+#endif
+  EXPECT_TRUE(SameNameIgnoringCase(small, capital));
+  EXPECT_FALSE(SameNameIgnoringCase(small, "ors"));
+  NamesIgnoringCase names;
+  EXPECT_TRUE(names.Insert(small));
+  EXPECT_FALSE(names.Insert(capital));
+  EXPECT_TRUE(names.Insert("ors"));
+}
+
+#ifndef _WIN32
+TEST(Names, WritableAsTheTablesShowThem) {
+  EXPECT_EQ(WritableName("\xF5.txt"), "\xC5\x91.txt");
+  EXPECT_EQ(WritableName("\xC5\x91.txt"), "\xC5\x91.txt");
+}
+#endif
+
+}  // namespace
+}  // namespace kelora::report
