@@ -10,7 +10,9 @@ clock of the program's tick; the plays marked unreliable, the `all` row and
 the methods sentence agree. Then a silent input (the monitor of a second
 null sink that nothing plays into), the stimulus check on the demo sounds
 and on a spoiled set, and the exit codes; every console line fits 80
-columns.
+columns. Last, a run in a console window of its own, as a double-click
+starts it: the window shows the verdict, the sentence and the folder's name
+as the report has them.
 
 Run: python3 tests/wine/test_check.py --exe build/windows/tools/kelora-check.exe [TestClass]
 """
@@ -19,6 +21,7 @@ import argparse
 import csv
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -31,8 +34,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "bench"))
 import harness  # noqa: E402
 import timing_benchmark as bench  # noqa: E402
 
-OPTIONS = argparse.Namespace(exe=None, repeats="5", wineprefix=None, artifacts=None)
-ARGUMENTS = (("--exe", None), ("--repeats", "5"), ("--wineprefix", None), ("--artifacts", None))
+OPTIONS = argparse.Namespace(exe=None, probe=None, repeats="5", wineprefix=None, artifacts=None)
+ARGUMENTS = (("--exe", None), ("--probe", None), ("--repeats", "5"), ("--wineprefix", None),
+             ("--artifacts", None))
 
 NO_SIGNAL = ("kelora-check: sound onset lag: no sound found on the input: connect the output "
              "to the input, or hold a microphone to the headphones, and set the input level")
@@ -267,8 +271,59 @@ class StimuliTest(CheckTestCase):
             self.assertTrue(f.read().startswith(b"\xef\xbb\xbf"))
 
 
+class OwnConsoleTest(CheckTestCase):
+    """kelora-check as a double-click starts it, in a console window of its
+    own: what the window shows, character for character."""
+    required = ("exe", "probe")
+
+    def test_console_shows_what_the_report_says(self):
+        # As a lab has it: the program beside the sounds, its folder the
+        # working folder.
+        workdir = self.desktop.workdir("own-console")
+        exe = shutil.copy(self.options.exe, workdir)
+        program = harness.Program(self.desktop, "start", workdir,
+                                  os.path.join(self.desktop.artifacts, "own-console.log"),
+                                  ["/wait", "/unix", exe, "--sound", "--repeats",
+                                   self.options.repeats, "--out", "mérés"])
+        self.addCleanup(self.desktop.end_program, program)
+
+        console = self.desktop.wait_window("the console window", name=".", program=program)
+
+        def shown():
+            if not program.running():
+                raise harness.HarnessError("kelora-check ended before Enter")
+            try:
+                text = self.desktop.probe(self.options.probe, "console", "kelora-check.exe")
+            except harness.HarnessError:  # the console still being set up
+                return None
+            return text if "Press Enter to close this window." in text else None
+
+        screen = harness.wait_until("kelora-check to ask for Enter", shown, RUN_TIMEOUT,
+                                    interval=1.0)
+        self.desktop.screenshot("own-console")
+        self.desktop.focus(console)
+        self.desktop.key("Return")
+        code = program.wait("kelora-check to close after Enter")
+
+        with open(os.path.join(workdir, "mérés", "report.txt"), encoding="utf-8-sig") as f:
+            report = f.read()
+        # The verdict and the methods sentence, with their dashes, and the
+        # folder's accented name read on the screen as they are in the file.
+        ending = joined(report[report.rindex("\nVerdict: ") + 1:])
+        if " Methods: " in ending:
+            self.assertEqual(code, 0, screen)
+            self.assertIn("5th\u201395th", ending)
+        else:  # a busy PC, as a busy test machine can be
+            self.assertEqual(code, 1, screen)
+            self.assertIn("too busy to measure", ending)
+        self.assertIn(ending, joined(screen))
+        self.assertIn("written: mérés\\report.txt", screen)
+        too_wide = [row for row in screen.splitlines() if len(row) > CONSOLE_COLUMNS]
+        self.assertEqual(too_wide, [], "rows that fill the console's width")
+
+
 def main():
-    harness.run_test_module(OPTIONS, arguments=ARGUMENTS, paths=("exe",))
+    harness.run_test_module(OPTIONS, arguments=ARGUMENTS, paths=("exe", "probe"))
 
 
 if __name__ == "__main__":

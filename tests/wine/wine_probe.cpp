@@ -37,10 +37,18 @@
 //   wine_probe codepages    prints the ANSI and the OEM code page of the
 //                           process ("1252 437"): what the system locale,
 //                           the "language for non-Unicode programs", gives.
+//   wine_probe console NAME prints, in UTF-8, what the console window of the
+//                           running program NAME (its executable's file name,
+//                           "kelora-check.exe") shows: each row of the
+//                           screen buffer up to the cursor's, its trailing
+//                           blanks cut, read as the window's characters
+//                           (ReadConsoleOutputCharacterW).
 // Exit status 1, with a line on standard error, when a file cannot be
 // opened or locked; 2 for bad arguments.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <tlhelp32.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -223,6 +231,62 @@ int PrintCodePages() {
   return 0;
 }
 
+// The process of the running program whose executable is named `name`.
+DWORD ProcessNamed(const char* name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  wchar_t wide[MAX_PATH] = L"";
+  MultiByteToWideChar(CP_ACP, 0, name, -1, wide, MAX_PATH);
+  DWORD found = 0;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    if (lstrcmpiW(entry.szExeFile, wide) == 0) found = entry.th32ProcessID;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+int PrintConsole(const char* name) {
+  const DWORD process = ProcessNamed(name);
+  if (process == 0) {
+    std::fprintf(stderr, "wine_probe: no program %s is running\n", name);
+    return 1;
+  }
+  // What goes to standard output stays the pipe it was; only the screen
+  // read is the other program's console.
+  FreeConsole();
+  if (!AttachConsole(process)) {
+    std::fprintf(stderr, "wine_probe: cannot attach to the console of %s\n",
+                 name);
+    return 1;
+  }
+  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (screen == INVALID_HANDLE_VALUE ||
+      !GetConsoleScreenBufferInfo(screen, &info)) {
+    std::fprintf(stderr, "wine_probe: cannot read the console of %s\n", name);
+    FreeConsole();
+    return 1;
+  }
+  std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+  std::string text;
+  for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+    DWORD got = 0;
+    ReadConsoleOutputCharacterW(screen, row.data(), info.dwSize.X, {0, y},
+                                &got);
+    while (got > 0 && row[got - 1] == L' ') --got;
+    text += Utf8(row.data(), static_cast<int>(got)) + "\n";
+  }
+  CloseHandle(screen);
+  FreeConsole();
+  Print(text);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,9 +306,10 @@ int main(int argc, char** argv) {
   if (command == "close" && argc == 3) {
     return Post(WindowFrom(argv[2]), WM_CLOSE, 0);
   }
+  if (command == "console" && argc == 3) return PrintConsole(argv[2]);
   std::fprintf(stderr,
                "usage: wine_probe windows | lock FILE | hold FILE | "
                "message CODE | activate HWND | sysclose HWND | close HWND | "
-               "codepages\n");
+               "codepages | console NAME\n");
   return 2;
 }

@@ -44,21 +44,40 @@ const char kNoSignal[] =
     "no sound found on the input: connect the output to the input, or hold "
     "a microphone to the headphones, and set the input level";
 
+// Puts UTF-8 text on standard output or standard error at once. A console
+// is given the text as UTF-16 (WriteConsoleW): bytes written to it through
+// the C library are taken in the console's code page, and even under UTF-8
+// a character split between two writes comes out garbled (the en dash of
+// the methods sentence as three odd letters). A pipe or a file gets the
+// UTF-8 bytes as they are.
+void Put(std::FILE* stream, const std::string& utf8) {
+  std::fflush(stream);
+  HANDLE handle =
+      GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+      GetConsoleMode(handle, &mode)) {
+    const std::wstring wide = WideOfUtf8(utf8);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()),
+                  &written, nullptr);
+    return;
+  }
+  std::fputs(utf8.c_str(), stream);
+  std::fflush(stream);
+}
+
 // What the run has to say: printed as it comes, fitted to an 80-column
 // console, and kept so for report.txt.
 class Output {
  public:
   void Say(const std::string& text) {
     const std::string fitted = FitToWidth(text);
-    std::fputs(fitted.c_str(), stdout);
-    std::fflush(stdout);
+    Put(stdout, fitted);
     text_ += fitted;
   }
   // Progress on the console only.
-  void Progress(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
-  }
+  void Progress(const std::string& text) { Put(stdout, text); }
   void Fail(const std::string& line) { failures_.push_back(line); }
   const std::string& text() const { return text_; }
   const std::vector<std::string>& failures() const { return failures_; }
@@ -287,8 +306,7 @@ bool OwnConsole() {
 
 int Finish(int code) {
   if (OwnConsole()) {
-    std::fputs("\nPress Enter to close this window.", stdout);
-    std::fflush(stdout);
+    Put(stdout, "\nPress Enter to close this window.");
     std::getchar();
   }
   return code;
@@ -305,16 +323,14 @@ int Run(const CheckOptions& options) {
   const std::string folder =
       options.out.empty() ? LocalStamp("kelora-check-%04u%02u%02u-%02u%02u%02u")
                           : options.out;
-  // The folder as the console shows it, UTF-8 (see main): the folder
+  // The folder as the console shows it, UTF-8 (see Put): the folder
   // itself is in the ANSI code page.
   const std::string folder_text = PathText(folder);
   if (!CreateDirectoryA(folder.c_str(), nullptr) &&
       GetLastError() != ERROR_ALREADY_EXISTS) {
-    std::fputs(FitToWidth(Printf("kelora-check: cannot make the folder %s "
-                                 "(error %lu)\n",
-                                 folder_text.c_str(), GetLastError()))
-                   .c_str(),
-               stderr);
+    Put(stderr, FitToWidth(Printf("kelora-check: cannot make the folder %s "
+                                  "(error %lu)\n",
+                                  folder_text.c_str(), GetLastError())));
     return 1;
   }
 
@@ -367,10 +383,9 @@ int Run(const CheckOptions& options) {
   }
   // Only the files that reached the disk are named as written.
   const OutputFilesText said = DescribeOutputFiles(folder_text, files);
-  std::fputs(FitToWidth(said.written).c_str(), stdout);
+  Put(stdout, FitToWidth(said.written));
   if (!said.failed.empty()) {
-    std::fflush(stdout);
-    std::fputs(FitToWidth(said.failed).c_str(), stderr);
+    Put(stderr, FitToWidth(said.failed));
     return 1;
   }
   CoUninitialize();
@@ -383,19 +398,18 @@ int Run(const CheckOptions& options) {
 
 int main(int argc, char** argv) {
   using namespace kelora::check;
-  SetConsoleOutputCP(CP_UTF8);
   const ParsedArgs parsed =
       ParseCheckArgs(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
     // A bad argument comes from a command line, never from a double-click:
-    // one line on standard error, as every tool gives it, however long.
-    std::fprintf(stderr,
-                 "kelora-check: %s (kelora-check --help shows the usage)\n",
-                 parsed.error.c_str());
+    // one line on standard error, as every tool gives it, however long. It
+    // quotes the argument, which is in the ANSI code page.
+    Put(stderr, kelora::PathText("kelora-check: " + parsed.error +
+                                 " (kelora-check --help shows the usage)\n"));
     return Finish(2);
   }
   if (parsed.options->help) {
-    std::fputs(kCheckUsage, stdout);
+    Put(stdout, kCheckUsage);
     return Finish(0);
   }
   return Finish(Run(*parsed.options));

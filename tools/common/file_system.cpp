@@ -73,6 +73,16 @@ std::wstring WideOfAnsi(std::string_view ansi) {
   return wide;
 }
 
+std::wstring WideOfUtf8(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), length);
+  return wide;
+}
+
 std::string Utf8OfWide(std::wstring_view wide) {
   if (wide.empty()) return {};
   const int wide_length = static_cast<int>(wide.size());
@@ -90,12 +100,8 @@ std::string PathText(const std::string& path) {
 
 std::string InPathEncoding(const std::string& utf8) {
   if (utf8.empty()) return {};
-  const int utf8_length = static_cast<int>(utf8.size());
-  const int wide_length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8_length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8_length, wide.data(),
-                      wide_length);
+  const std::wstring wide = WideOfUtf8(utf8);
+  const int wide_length = static_cast<int>(wide.size());
   const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length,
                                          nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(length), '\0');

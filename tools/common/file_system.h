@@ -36,6 +36,8 @@ std::string InPathEncoding(const std::string& utf8);
 std::string Utf8OfWide(std::wstring_view wide);
 // Text in the ANSI code page, such as a path, as UTF-16.
 std::wstring WideOfAnsi(std::string_view ansi);
+// UTF-8 text as UTF-16, for the system's wide calls (a console's text).
+std::wstring WideOfUtf8(std::string_view utf8);
 #endif
 
 }  // namespace kelora
