@@ -226,9 +226,10 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
                              ", grouped by its column \"" + c.column + "\"\n"),
               0u)
         << out.str();
+    // Within the 80 columns of the console window.
     EXPECT_NE(out.str().find("(summary.csv, trials.csv, phases.csv, "
-                             "groups_summary.csv, overview.html, the learning "
-                             "curves and the group plots)\n"),
+                             "groups_summary.csv, overview.html,\n the "
+                             "learning curves and the group plots)\n"),
               std::string::npos);
     for (const char* name :
          {"groups_summary.csv", "group_nat.svg", "group_aler.svg",

@@ -178,7 +178,7 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
               ? "\n(summary.csv, trials.csv, phases.csv, overview.html and "
                 "the learning curves)\n"
               : "\n(summary.csv, trials.csv, phases.csv, groups_summary.csv, "
-                "overview.html, the learning curves and the group plots)\n");
+                "overview.html,\n the learning curves and the group plots)\n");
   if (status != 0) out << "Some files were left out: see the lines above.\n";
   wait_for_enter();
   return status;
