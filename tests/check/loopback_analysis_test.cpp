@@ -138,7 +138,20 @@ TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
   const std::string csv = OnsetsCsv(results);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 17);
   EXPECT_NE(csv.find("\r\n6,6.wav,1,400,12300,,"), std::string::npos) << csv;
-  EXPECT_NE(OnsetsSvg(results).find("<polyline"), std::string::npos);
+  const std::string svg = OnsetsSvg(results);
+  EXPECT_NE(svg.find("<polyline"), std::string::npos);
+  // Every text that starts at its x ends inside the 720 px picture, at a
+  // generous 0.6 em of the 12 px font per character.
+  for (std::size_t at = svg.find("<text x=\""); at != std::string::npos;
+       at = svg.find("<text x=\"", at + 1)) {
+    const std::size_t open_end = svg.find('>', at);
+    const std::string element = svg.substr(at, open_end - at);
+    if (element.find("text-anchor") != std::string::npos) continue;
+    const int x = std::stoi(svg.substr(at + 9));
+    const std::size_t close = svg.find("</text>", open_end);
+    const std::string text = svg.substr(open_end + 1, close - open_end - 1);
+    EXPECT_LE(x + 0.6 * 12 * static_cast<double>(text.size()), 720.0) << text;
+  }
 }
 
 }  // namespace

@@ -101,11 +101,13 @@ std::string OnsetsSvg(std::span<const PlayResult> results) {
                                "kelora-check: sound onset lag", "white");
   const std::vector<double> lags = Lags(results);
   const PlayCounts counts = CountPlays(results);
-  svg.Text(kLeft, kHeight - 14,
+  // Two lines: as one, the note ran past the picture's right edge.
+  svg.Text(kLeft, kHeight - 30,
            Printf("%zu plays, %zu found on the input; %zu of these left out "
-                  "for unreliable capture timing (onsets.csv, column "
-                  "reliable)",
+                  "for unreliable",
                   results.size(), counts.found, counts.unreliable),
+           "");
+  svg.Text(kLeft, kHeight - 14, "capture timing (onsets.csv, column reliable)",
            "");
   if (lags.empty()) {
     svg.Text(kLeft, kTop1, "no play with a reliable lag to show", "");
