@@ -63,25 +63,24 @@ std::size_t NameStart(std::string_view path) {
 
 #ifdef _WIN32
 
-std::wstring WideOfAnsi(std::string_view ansi) {
-  if (ansi.empty()) return {};
+namespace {
+
+// Text in the given code page as UTF-16.
+std::wstring WideIn(UINT code_page, std::string_view text) {
+  if (text.empty()) return {};
   const int length = MultiByteToWideChar(
-      CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+      code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+  MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()),
                       wide.data(), length);
   return wide;
 }
 
-std::wstring WideOfUtf8(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                      wide.data(), length);
-  return wide;
-}
+}  // namespace
+
+std::wstring WideOfAnsi(std::string_view ansi) { return WideIn(CP_ACP, ansi); }
+
+std::wstring WideOfUtf8(std::string_view utf8) { return WideIn(CP_UTF8, utf8); }
 
 std::string Utf8OfWide(std::wstring_view wide) {
   if (wide.empty()) return {};
