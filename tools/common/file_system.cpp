@@ -76,6 +76,18 @@ std::wstring WideIn(UINT code_page, std::string_view text) {
   return wide;
 }
 
+// UTF-16 text in the given code page.
+std::string NarrowIn(UINT code_page, std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int wide_length = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(code_page, 0, wide.data(), wide_length,
+                                         nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(code_page, 0, wide.data(), wide_length, text.data(),
+                      length, nullptr, nullptr);
+  return text;
+}
+
 }  // namespace
 
 std::wstring WideOfAnsi(std::string_view ansi) { return WideIn(CP_ACP, ansi); }
@@ -83,14 +95,7 @@ std::wstring WideOfAnsi(std::string_view ansi) { return WideIn(CP_ACP, ansi); }
 std::wstring WideOfUtf8(std::string_view utf8) { return WideIn(CP_UTF8, utf8); }
 
 std::string Utf8OfWide(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int wide_length = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length,
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, text.data(), length,
-                      nullptr, nullptr);
-  return text;
+  return NarrowIn(CP_UTF8, wide);
 }
 
 std::string PathText(const std::string& path) {
@@ -98,15 +103,7 @@ std::string PathText(const std::string& path) {
 }
 
 std::string InPathEncoding(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const std::wstring wide = WideOfUtf8(utf8);
-  const int wide_length = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length,
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length, text.data(), length,
-                      nullptr, nullptr);
-  return text;
+  return NarrowIn(CP_ACP, WideOfUtf8(utf8));
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
