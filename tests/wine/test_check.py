@@ -200,6 +200,38 @@ def spoil(path, how):
         w.writeframes(b"".join(s.to_bytes(2, "little", signed=True) for s in samples))
 
 
+class SecondRunTest(CheckTestCase):
+    def test_second_run_waits_for_the_first(self):
+        """A kelora-check started while another one measures (a double-click
+        made twice) refuses and writes nothing; once the first has ended, the
+        next run measures."""
+        workdir = self.desktop.workdir("second-run")
+        first = self.desktop.start_program(self.options.exe, workdir,
+                                           ("--sound", "--repeats", "3", "--out", "first"))
+        try:
+            # The folder is made once the first run holds the PC.
+            harness.wait_until("the first run's folder",
+                               lambda: os.path.isdir(os.path.join(workdir, "first")),
+                               harness.WINDOW_TIMEOUT)
+            # Its own log, and no ending of the Wine session after it, which
+            # would end the first run too.
+            second = harness.Program(self.desktop, self.options.exe, workdir,
+                                     os.path.join(self.desktop.artifacts, "second-run.log"),
+                                     ("--stimuli", "--out", "second"))
+            code, log = second.wait("the second run to refuse"), second.log()
+            self.assertEqual(code, 1, log)
+            self.assertIn("kelora-check: another kelora-check is measuring on this PC; let it",
+                          log)
+            self.assertFalse(os.path.exists(os.path.join(workdir, "second")))
+            self.assertIn(first.wait("the first run to finish", timeout=RUN_TIMEOUT), (0, 1),
+                          first.log())
+        finally:
+            self.desktop.end_program(first)
+        self.assertTrue(os.path.isfile(os.path.join(workdir, "first", "report.txt")), first.log())
+        code, log = self.run_check(workdir, "--stimuli", "--out", "third")
+        self.assertEqual(code, 0, log)
+
+
 class StimuliTest(CheckTestCase):
     def warnings(self, log):
         return [line for line in log.splitlines() if line.startswith("warning:")]

@@ -393,6 +393,24 @@ int Run(const CheckOptions& options) {
   return out.failures().empty() ? 0 : 1;
 }
 
+// One self-test at a time on a PC. A second one, started by a double-click
+// made twice or before the first has ended, would play into the first one's
+// recording, and each would time the other's sounds. The guard is held
+// while the run measures, not while its window waits for Enter.
+int RunAlone(const CheckOptions& options) {
+  HANDLE guard = CreateMutexW(nullptr, FALSE, L"Local\\kelora-check");
+  if (guard != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(guard);
+    Put(stderr, FitToWidth("kelora-check: another kelora-check is measuring on "
+                           "this PC; let it finish, then start this one "
+                           "again\n"));
+    return 1;
+  }
+  const int code = Run(options);
+  if (guard != nullptr) CloseHandle(guard);
+  return code;
+}
+
 }  // namespace
 }  // namespace kelora::check
 
@@ -412,5 +430,5 @@ int main(int argc, char** argv) {
     Put(stdout, kCheckUsage);
     return Finish(0);
   }
-  return Finish(Run(*parsed.options));
+  return Finish(RunAlone(*parsed.options));
 }
