@@ -4,29 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "file_system.h"
+#include "test_files.h"
 
 namespace kelora::report {
 namespace {
 
-// An empty folder of its own for each test, under the build's work folder.
-std::string WorkFolder(const std::string& name) {
-  const std::string folder =
-      JoinPath(JoinPath(KELORA_REPORT_WORK, "folders"), name);
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);  // a former run's
-  std::filesystem::create_directories(folder, error);
-  EXPECT_FALSE(error) << error.message();
-  return folder;
-}
+using testing::Scratch;
 
 TEST(Folders, KindsAndEmptiness) {
-  const std::string folder = WorkFolder("kinds");
+  const std::string folder = Scratch("kinds");
   const std::string inner = JoinPath(folder, "inner");
   std::string error;
   ASSERT_TRUE(MakeFolder(inner, error)) << error;
