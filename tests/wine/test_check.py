@@ -26,7 +26,6 @@ import shutil
 import statistics
 import subprocess
 import sys
-import time
 import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -92,7 +91,9 @@ class LoopbackTest(CheckTestCase):
         sounds = bench.SoundFiles(workdir)
         recorder = bench.SinkRecorder(self.desktop.env)
         try:
-            time.sleep(0.3)
+            # The recording runs before the first sound: on a busy host parec
+            # can take a while to connect.
+            recorder.wait_samples(bench.RATE // 5, 30)
             code, log = self.run_check(workdir, "--sound", "--repeats", self.options.repeats,
                                        "--out", "run")
             recorder.wait_samples(len(recorder.samples) + bench.RATE // 10, 10)
