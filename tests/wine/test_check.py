@@ -7,13 +7,13 @@ with an independent measurement in the same run: the sink's monitor
 recorded with parec and placed on the host clock as the timing benchmark
 does it (tests/bench/timing_benchmark.py), which under this Wine is the
 clock of the program's tick; the plays marked unreliable, the `all` row and
-the methods sentence agree. Up to a tenth of the plays may be set aside
-where the shared host disturbed one of the two recordings. Then a silent input (the monitor of a second
-null sink that nothing plays into), the stimulus check on the demo sounds
-and on a spoiled set, and the exit codes; every console line fits 80
-columns. Last, a run in a console window of its own, as a double-click
-starts it: the window shows the verdict, the sentence and the folder's name
-as the report has them.
+the methods sentence agree; up to a tenth of the plays may be set aside
+where the busy host played them with a gap. Then a silent input (the
+monitor of a second null sink that nothing plays into), the stimulus check
+on the demo sounds and on a spoiled set, and the exit codes; every console
+line fits 80 columns. Last, a run in a console window of its own, as a
+double-click starts it: the window shows the verdict, the sentence and the
+folder's name as the report has them.
 
 Run: python3 tests/wine/test_check.py --exe build/windows/tools/kelora-check.exe [TestClass]
 """
@@ -43,9 +43,6 @@ NO_SIGNAL = ("kelora-check: sound onset lag: no sound found on the input: connec
 RUN_TIMEOUT = 600
 MEAN_TOLERANCE_MS = 1.0
 SD_TOLERANCE_MS = 0.3
-# A play whose two lags differ by more than this beyond the run's median
-# difference stands apart (their difference varies by about 0.1 ms).
-APART_MS = 1.0
 # A line filling the last of a console's 80 columns wraps before its end.
 CONSOLE_COLUMNS = 79
 ALL_ROW = re.compile(r"^all +(\d+) +([\d.]+) +([\d.]+)(?: +[-\d.]+){3} +([-\d.]+) +([-\d.]+)$",
@@ -149,34 +146,28 @@ class LoopbackTest(CheckTestCase):
                 broken += 1
         with open(os.path.join(workdir, "run", "compare.txt"), "w") as f:
             f.writelines(lines)
-        # Play by play the two must move together. They are two recordings of
-        # one stream on a host that other work shares: when the sound server
-        # or Wine fell behind for a moment, a play can be played with a gap, or
-        # come out later in one of them by tens of ms with nothing in either's
-        # stamps to show it. Up to a tenth of the plays that kelora-check kept
-        # may be set aside so, as it allows a tenth unreliable before it calls
-        # the PC too busy; a fault in its lags moves most plays.
+        # They are two recordings of one stream on a host that other work
+        # shares: when the sound server fell behind for a moment, a play can
+        # be played with a gap, and the two place such a sound apart by up to
+        # the gap. Up to a tenth of the plays that kelora-check kept may be
+        # set aside so, as it allows a tenth unreliable before it calls the PC
+        # too busy.
+        reliable = len(compared) + broken
         self.assertGreaterEqual(len(compared), len(rows) // 2,
                                 "too few plays with reliable capture timing to compare")
-        median = statistics.median(a - b for a, b in compared)
-        apart = [i for i, (a, b) in enumerate(compared) if abs(a - b - median) > APART_MS]
-        reliable = len(compared) + broken
-        self.assertLessEqual(len(apart) + broken, reliable // 10,
-                             f"of {reliable} plays kept by kelora-check, {broken} played with a gap "
-                             f"and {len(apart)} differ from the sink's lag by more than "
-                             f"{APART_MS} ms beyond the median difference; see run/compare.txt")
-        kept = [pair for i, pair in enumerate(compared) if i not in apart]
-        check_lags, sink_lags = [a for a, _ in kept], [b for _, b in kept]
+        self.assertLessEqual(broken, reliable // 10,
+                             f"{broken} of the {reliable} plays kept by kelora-check played with a "
+                             f"gap; see run/compare.txt")
+        check_lags, sink_lags = [a for a, _ in compared], [b for _, b in compared]
         check_mean, sink_mean = statistics.fmean(check_lags), statistics.fmean(sink_lags)
         check_sd, sink_sd = statistics.stdev(check_lags), statistics.stdev(sink_lags)
-        differences = [a - b for a, b in kept]
-        print(f"test_check: {len(kept)} of {len(rows)} plays compared ({len(rows) - reliable} "
-              f"unreliable, {broken} with a gap, {len(apart)} apart); kelora-check lag mean "
-              f"{check_mean:.2f} SD {check_sd:.2f} ms; parec on the sink mean {sink_mean:.2f} SD "
-              f"{sink_sd:.2f} ms; "
+        differences = [a - b for a, b in compared]
+        print(f"test_check: {len(compared)} of {len(rows)} plays compared ({len(rows) - reliable} "
+              f"unreliable, {broken} with a gap); kelora-check lag mean {check_mean:.2f} SD "
+              f"{check_sd:.2f} ms; parec on the sink mean {sink_mean:.2f} SD {sink_sd:.2f} ms; "
               f"per-play difference mean {statistics.fmean(differences):+.2f} SD "
               f"{statistics.stdev(differences):.2f} ms", file=sys.stderr)
-        # Their spreads agree.
+        # Play by play the two must move together; their spreads agree.
         self.assertLessEqual(statistics.stdev(differences), SD_TOLERANCE_MS)
         self.assertLessEqual(abs(check_sd - sink_sd), SD_TOLERANCE_MS)
         # The mean: Wine's audio driver stamps a capture packet at the timer
