@@ -23,6 +23,7 @@
 #include "loopback_capture.h"
 #include "onset_search.h"
 #include "onsets_plot.h"
+#include "own_console.h"
 #include "pc_checks.h"
 #include "play_schedule.h"
 #include "protocol.h"
@@ -299,13 +300,8 @@ std::vector<PlayResult> CheckSound(const CheckOptions& options,
   return results;
 }
 
-bool OwnConsole() {
-  DWORD processes[2];
-  return GetConsoleProcessList(processes, 2) == 1;
-}
-
 int Finish(int code) {
-  if (OwnConsole()) {
+  if (RunsInItsOwnConsole()) {
     Put(stdout, "\nPress Enter to close this window.");
     std::getchar();
   }

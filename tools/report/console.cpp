@@ -14,21 +14,11 @@ namespace kelora::report {
 
 #ifdef _WIN32
 
-bool RunsInItsOwnConsole() {
-  DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) != 1) return false;
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
-         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
-}
-
 void ShowAnsiTextOnOwnConsole() { SetConsoleOutputCP(GetACP()); }
 
 void SetBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
 #else  // POSIX
-
-bool RunsInItsOwnConsole() { return false; }
 
 void ShowAnsiTextOnOwnConsole() {}
 

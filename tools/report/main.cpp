@@ -9,6 +9,7 @@
 #include "console.h"
 #include "dropped_run.h"
 #include "folders.h"
+#include "own_console.h"
 #include "report.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::string LocalTimeStamp() {
 int main(int argc, char** argv) {
   kelora::report::SetBinaryStandardOutput();
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (kelora::report::RunsInItsOwnConsole()) {
+  if (kelora::RunsInItsOwnConsole()) {
     if (const auto run = kelora::report::DroppedRunFor(
             args, kelora::report::ProgramFolder())) {
       kelora::report::ShowAnsiTextOnOwnConsole();
