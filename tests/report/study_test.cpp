@@ -151,7 +151,8 @@ TEST(GroupTable, AsSpreadsheetsSaveIt) {
 }
 
 // A table that Excel saved in code page 1250 joins the names with accents
-// and leaves the tables UTF-8, with one warning about the table.
+// and leaves the tables UTF-8, with one note of how the table was read: no
+// warning, and on the page apart from the warnings.
 TEST(GroupTable, CodePage1250SavedTableJoinsAndTablesStayUtf8) {
   const std::string work = Scratch("groups-1250");
   const std::string table = JoinPath(work, "groups.csv");
@@ -165,12 +166,21 @@ TEST(GroupTable, CodePage1250SavedTableJoinsAndTablesStayUtf8) {
                              error))
       << error;
   const std::string group_summary = JoinPath(work, "group_summary.csv");
-  const RunOutcome run = RunWith(
-      {"--groups", table, "--group-summary", group_summary, "--group-by",
-       "csoport", JoinPath(KELORA_REPORT_FIXTURES, "Kelora_Kovacs")});
+  const std::string page = JoinPath(work, "overview.html");
+  const RunOutcome run =
+      RunWith({"--groups", table, "--group-summary", group_summary,
+               "--group-by", "csoport", "--html", page,
+               JoinPath(KELORA_REPORT_FIXTURES, "Kelora_Kovacs")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err,
-            table + ": warning: not UTF-8; read as Windows code page 1250\n");
+  const std::string note = table +
+                           ": note: read as Windows code page 1250 (not "
+                           "UTF-8), as Excel saves CSV in Hungary";
+  EXPECT_EQ(run.err, note + "\n");
+  EXPECT_NE(ReadWholeFile(page, error)
+                .value_or(error)
+                .find("</ol>\n<p class=\"remark\">" + PathText(note) +
+                      "</p>\n<p>No messages or warnings.</p>\n"),
+            std::string::npos);
   EXPECT_TRUE(IsUtf8(run.out));
   EXPECT_NE(run.out.find(",812.0,812.0,id\xC5\x91s\r\n"), std::string::npos)
       << run.out;

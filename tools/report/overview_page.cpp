@@ -126,6 +126,9 @@ void FilesSection(std::string& html, const PageContent& content) {
     }
     html += "</ol>\n";
   }
+  for (const std::string& remark : content.remarks) {
+    html += "<p class=\"remark\">" + EscapeXml(remark) + "</p>\n";
+  }
   if (content.notes.empty()) {
     html += "<p>No messages or warnings.</p>\n";
     return;

@@ -19,6 +19,7 @@ struct PageContent {
   std::vector<Plot> curves;                // one per summary row, in its order
   std::vector<GroupPlotData> group_plots;  // empty without groups
   RunCounts counts;                        // said at the top
+  std::vector<std::string> remarks;        // notes of what was done, UTF-8
 };
 
 std::string OverviewPage(const PageContent& content);

@@ -261,9 +261,9 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
 
 // Reads the groups table and checks it against the options and the
 // tables' own columns; a fault is named and the run stops. A table that
-// is no UTF-8 gives a warning.
+// is no UTF-8 gives a note of how it was read.
 std::optional<GroupTable> LoadGroups(const ReportOptions& options,
-                                     std::ostream& err, std::string& warning) {
+                                     std::ostream& err, std::string& note) {
   const std::string& path = *options.groups;
   std::string error;
   const std::optional<std::string> bytes = ReadWholeFile(path, error);
@@ -294,7 +294,9 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
     return std::nullopt;
   }
   if (read.code_page_1250) {
-    warning = path + ": warning: not UTF-8; read as Windows code page 1250";
+    note = path +
+           ": note: read as Windows code page 1250 (not UTF-8), as Excel "
+           "saves CSV in Hungary";
   }
   return std::move(read.table);
 }
@@ -335,9 +337,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     return 2;
   }
   std::optional<GroupTable> groups;
-  std::string groups_warning;
+  std::string groups_note;
   if (options.groups) {
-    groups = LoadGroups(options, err, groups_warning);
+    groups = LoadGroups(options, err, groups_note);
     if (!groups) return 2;
   }
   std::optional<NameKey> key;
@@ -355,7 +357,12 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     err << line << "\n";
     notes.push_back(PathText(line));
   };
-  if (!groups_warning.empty()) say(groups_warning);
+  // A note says what was done, no fault: the page shows it apart.
+  std::vector<std::string> remarks;
+  if (!groups_note.empty()) {
+    err << groups_note << "\n";
+    remarks.push_back(PathText(groups_note));
+  }
   RunCounts counted;
   for (const std::string& error : inputs.errors) {
     say(error);
@@ -430,7 +437,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (options.html) {
     const PageContent page{texts.files,    notes,       texts.summary,
                            options.format, texts.plots, texts.group_plots,
-                           counted};
+                           counted,        remarks};
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   if (options.share) {
