@@ -150,6 +150,45 @@ TEST(GroupTable, AsSpreadsheetsSaveIt) {
             std::vector<std::string>{"a, b"});
 }
 
+// A column with neither a name nor a value, as a spreadsheet saves when a
+// cell beyond the table was once touched, is passed over wherever it is,
+// also where the header ends before it.
+TEST(GroupTable, PassesOverColumnsWithoutNameOrValue) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"Excel's ; after the last column",
+       "participant;group;age;\r\nP1;A;23;\r\nP2;B;;\r\n;;;\r\n"},
+      {"two of them, in code page 1250",
+       "participant;group;age;;\r\nP\xF5;A;23;;\r\nP2;B;;;\r\n"},
+      {"one between the columns",
+       "participant,,group,age\r\nP1,,A,23\r\nP2,,B,\r\n"},
+      {"the header ends before it",
+       "participant,group,age\r\nP1,A,23,\r\nP2,B,,,\r\n"},
+  };
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    const GroupTable table = Groups(text);
+    EXPECT_EQ(table.columns, (std::vector<std::string>{"group", "age"}));
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0].fields, (std::vector<std::string>{"A", "23"}));
+    EXPECT_EQ(table.rows[1].fields, (std::vector<std::string>{"B", ""}));
+  }
+  // The whole run, with its tables.
+  const std::string work = Scratch("empty-column");
+  const std::string table = JoinPath(work, "groups.csv");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(table, "participant;group;\r\nP101;A;\r\n", error))
+      << error;
+  const RunOutcome run = RunWith(
+      {"--groups", table, JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::vector<std::string>> rows = ReadCsvRows(run.out, ',');
+  ASSERT_EQ(rows.size(), 2u) << run.out;
+  EXPECT_EQ(rows[0].back(), "group");
+  EXPECT_EQ(rows[1].back(), "A");
+  EXPECT_EQ(rows[1].size(), rows[0].size());
+}
+
 // A table that Excel saved in code page 1250 joins the names with accents
 // and leaves the tables UTF-8, with one note of how the table was read: no
 // warning, and on the page apart from the warnings.
@@ -199,6 +238,14 @@ TEST(GroupTable, RefusesWhatCannotBeJoined) {
       {"participant,group\r\nP1,A,x\r\n",
        "2: 3 fields, more than the header's 2"},
       {"participant,group\r\nP1,\"A\r\n", "2: a quoted field is not closed"},
+      {"participant,group,\r\nP1,A,\r\nP2,B,x\r\n",
+       "1: column 3 (C) has no name but values (the first on line 3); name "
+       "it"},
+      {"\r\nparticipant;;group\r\nP1;;A\r\nP2;y;B\r\n",
+       "2: column 2 (B) has no name but values (the first on line 4); name "
+       "it"},
+      {"participant,group,age\r\nP1,A,23,,x,\r\n",
+       "2: 5 fields, more than the header's 3"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(message);
@@ -499,7 +546,9 @@ TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {
     std::string error;
     return WriteWholeFile(groups, kGroups, error) &&
            WriteWholeFile(JoinPath(work, "clash.csv"),
-                          "participant,nat\r\nP101,1\r\n", error);
+                          "participant,nat\r\nP101,1\r\n", error) &&
+           WriteWholeFile(JoinPath(work, "unnamed.csv"),
+                          "participant;group;\r\nP101;A;3\r\n", error);
   }());
   const std::string input = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
   const std::pair<std::vector<std::string>, const char*> cases[] = {
@@ -518,7 +567,11 @@ TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {
         "--summary", JoinPath(work, "s.csv"), input},
        "groups.csv: no column \"sex\" to group by"},
       {{"--groups", JoinPath(work, "clash.csv"), input},
-       "clash.csv:1: column \"nat\" is empty or a column of the tables"},
+       "clash.csv:1: column \"nat\" is a column of the tables already; rename "
+       "it\n"},
+      {{"--groups", JoinPath(work, "unnamed.csv"), input},
+       "unnamed.csv:1: column 3 (C) has no name but values (the first on line "
+       "2); name it\n"},
       {{"--groups", JoinPath(work, "none.csv"), input}, "cannot read"},
       {{"--groups", groups, "--phases", groups, input}, "is an input ("},
       {{"--summary", JoinPath(work, "s.csv"), "--phases",

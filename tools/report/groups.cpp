@@ -40,6 +40,16 @@ bool IsBlank(const Record& record) {
                      [](const std::string& field) { return field.empty(); });
 }
 
+// The column's number from 1 and its letters as a spreadsheet shows them:
+// "3 (C)" for the third.
+std::string ColumnName(std::size_t column) {
+  std::string letters;
+  for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+  }
+  return std::to_string(column + 1) + " (" + letters + ")";
+}
+
 }  // namespace
 
 const GroupRow* GroupTable::Find(std::string_view participant) const {
@@ -81,29 +91,53 @@ GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator) {
         ": the header's first column must be \"participant\"";
     return result;
   }
-  GroupTable table;
-  table.columns.assign(split.rows[header].begin() + 1,
-                       split.rows[header].end());
+  const Record& names = split.rows[header];
+  const std::size_t header_line = split.lines[header];
+  std::vector<std::size_t> data;  // the rows after the header with a value
   for (std::size_t r = header + 1; r < split.rows.size(); ++r) {
     Record& record = split.rows[r];
-    const std::size_t line = split.lines[r];
     if (IsBlank(record)) continue;
-    if (record.size() > table.columns.size() + 1) {
-      result.error = std::to_string(line) + ": " +
+    while (record.back().empty()) record.pop_back();
+    if (record.size() > names.size()) {
+      result.error = std::to_string(split.lines[r]) + ": " +
                      std::to_string(record.size()) +
                      " fields, more than the header's " +
-                     std::to_string(table.columns.size() + 1);
+                     std::to_string(names.size());
       return result;
     }
-    record.resize(table.columns.size() + 1);
+    record.resize(names.size());
+    data.push_back(r);
+  }
+  GroupTable table;
+  std::vector<std::size_t> kept;  // the columns after participant
+  for (std::size_t c = 1; c < names.size(); ++c) {
+    if (!names[c].empty()) {
+      table.columns.push_back(names[c]);
+      kept.push_back(c);
+      continue;
+    }
+    const auto valued = std::find_if(data.begin(), data.end(), [&](auto r) {
+      return !split.rows[r][c].empty();
+    });
+    if (valued != data.end()) {
+      result.error = std::to_string(header_line) + ": column " + ColumnName(c) +
+                     " has no name but values (the first on line " +
+                     std::to_string(split.lines[*valued]) + "); name it";
+      return result;
+    }
+  }
+  for (const std::size_t r : data) {
+    const Record& record = split.rows[r];
+    const std::size_t line = split.lines[r];
     if (const GroupRow* earlier = table.Find(record[0])) {
       result.error = std::to_string(line) + ": participant \"" + record[0] +
                      "\" has a row already, on line " +
                      std::to_string(earlier->line);
       return result;
     }
-    table.rows.push_back(
-        {record[0], Record(record.begin() + 1, record.end()), line});
+    GroupRow row{record[0], {}, line};
+    for (const std::size_t c : kept) row.fields.push_back(record[c]);
+    table.rows.push_back(std::move(row));
   }
   result.table = std::move(table);
   return result;

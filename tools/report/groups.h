@@ -37,9 +37,12 @@ struct GroupTableRead {
 // Hungary; CR LF, LF or a lone CR ends a line; quoted fields as RFC 4180).
 // Its separator is the output's when the header holds it, else the one of
 // , ; tab | that the header holds most. A row whose fields are all empty is
-// passed over, wherever it is. The header's first column must be
-// "participant"; a row may not have more fields than the header (fewer are
-// filled with empty ones), and no participant may have two rows.
+// passed over, wherever it is, and so is a column with no name and no value
+// (spreadsheets end the lines with a separator when a cell beyond the last
+// column was once touched). The header's first column must be
+// "participant"; every column with a value has a name, a row may not have
+// more fields with a value than the header (fewer are filled with empty
+// ones), and no participant may have two rows.
 GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator);
 
 }  // namespace kelora::report

@@ -277,9 +277,9 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
     return std::nullopt;
   }
   for (const std::string& column : read.table->columns) {
-    if (column.empty() || IsTableColumn(column)) {
+    if (IsTableColumn(column)) {
       err << path << ":1: column \"" << InPathEncoding(column)
-          << "\" is empty or a column of the tables already; rename it\n";
+          << "\" is a column of the tables already; rename it\n";
       return std::nullopt;
     }
     if (std::count(read.table->columns.begin(), read.table->columns.end(),
