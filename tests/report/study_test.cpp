@@ -14,6 +14,7 @@
 #include "groups.h"
 #include "report.h"
 #include "report_runs.h"
+#include "share.h"
 #include "test_files.h"
 
 namespace kelora::report {
@@ -285,6 +286,93 @@ TEST(Groups, JoinedIntoBothTablesWithWarnings) {
                 "(Kelora_T03, exam 1); its fields are left empty",
                 "groups.csv:9: warning: participant \"P999\" is in no "
                 "examination read"}));
+}
+
+// A number in the groups table's own decimal mark (, in a table split at ;
+// or saved in code page 1250, . in one split at ,) is written in the
+// output's: the tables' mark, and . in the shared dataset. Other fields
+// stay as they are: integers with their zeros, thousands groups, units, a
+// number in the other mark.
+TEST(Groups, NumbersInTheOutputsDecimalMark) {
+  const std::string semicolons =
+      "participant;age;change;code;size;weight\r\n"
+      "P101;24,5;-0,25;007;1.234,5;24,5 kg\r\n";
+  const std::string commas =
+      "participant,age,change,code,size,weight\r\n"
+      "P101,24.5,-0.25,007,\"1,234.5\",24.5 kg\r\n";
+  const std::string tabs = "participant\tage\r\nP101\t24,5\r\n";
+  const std::vector<std::string> hungarian = {"--sep", ";", "--decimal", ","};
+  struct Case {
+    const char* what;
+    std::string table;
+    std::vector<std::string> format;
+    bool shared;
+    std::string row_end;  // of P101's summary row
+  };
+  const Case cases[] = {
+      {"; into , and .",
+       semicolons,
+       {},
+       false,
+       ",24.5,-0.25,007,\"1.234,5\",\"24,5 kg\"\r\n"},
+      {"; into ; and ,", semicolons, hungarian, false,
+       ";24,5;-0,25;007;1.234,5;24,5 kg\r\n"},
+      {"; shared", semicolons, hungarian, true,
+       ",24.5,-0.25,007,\"1.234,5\",\"24,5 kg\"\r\n"},
+      {", into ; and ,", commas, hungarian, false,
+       ";24,5;-0,25;007;1,234.5;24.5 kg\r\n"},
+      {", into , and .",
+       commas,
+       {},
+       false,
+       ",24.5,-0.25,007,\"1,234.5\",24.5 kg\r\n"},
+      {", shared", commas, hungarian, true,
+       ",24.5,-0.25,007,\"1,234.5\",24.5 kg\r\n"},
+      {"a , in a table split at ,", "participant,age\r\nP101,\"24,5\"\r\n",
+       hungarian, true, ",\"24,5\"\r\n"},
+      {"tab, code page 1250",
+       "participant\t\xE9letkor\r\nP101\t24,5\r\n",
+       {},
+       false,
+       ",24.5\r\n"},
+      {"tab, UTF-8, the output's ,", tabs, hungarian, false, ";24,5\r\n"},
+      {"tab, UTF-8, the output's , shared", tabs, hungarian, true, ",24.5\r\n"},
+      {"tab, UTF-8, the output's .", tabs, {}, false, ",\"24,5\"\r\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string work = Scratch("numbers-" + std::to_string(++n));
+    const std::string table = JoinPath(work, "groups.csv");
+    const std::string shared = JoinPath(work, "shared");
+    std::string error;
+    ASSERT_TRUE(WriteWholeFile(table, c.table, error)) << error;
+    std::vector<std::string> args = c.format;
+    args.insert(args.end(), {"--groups", table});
+    if (c.shared) {
+      args.insert(args.end(),
+                  {"--share", shared, "--key", JoinPath(work, "key.csv")});
+    }
+    args.push_back(JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101"));
+    const RunOutcome run = RunWith(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string summary =
+        c.shared ? ReadBytes(JoinPath(JoinPath(shared, "data"), kSharedSummary))
+                 : run.out;
+    EXPECT_TRUE(summary.ends_with(c.row_end)) << summary;
+  }
+  // The value of a group too.
+  const std::string work = Scratch("numbers-group");
+  const std::string table = JoinPath(work, "groups.csv");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(table, semicolons, error)) << error;
+  const RunOutcome run =
+      RunWith({"--groups", table, "--group-summary", "-", "--group-by",
+               "change", "--summary", JoinPath(work, "summary.csv"),
+               JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\r\nchange,-0.25,nat,1,58.00,"), std::string::npos)
+      << run.out;
 }
 
 // The groups table is UTF-8, the messages are in the paths' encoding (the

@@ -45,17 +45,17 @@ BOM = b"\xef\xbb\xbf"
 
 # pandas as scripts/install-deps installs it (python3-pandas), for the
 # system's Python whichever runs the tests: whether it reads the measures of
-# the tables in FOLDER, split at SEPARATOR with DECIMAL, as numbers, and
-# P101's.
+# the tables in FOLDER, split at SEPARATOR with DECIMAL, and the summary's
+# column JOINED from the groups table, as numbers, and P101's.
 SYSTEM_PYTHON = "/usr/bin/python3"
 PANDAS_READS = """
 import json, os, sys
 import pandas
-folder, separator, decimal = sys.argv[1:]
+folder, separator, decimal, joined = sys.argv[1:]
 def read(name):
     return pandas.read_csv(os.path.join(folder, name), sep=separator,
                            decimal=decimal, encoding="utf-8-sig")
-columns = {"summary.csv": ["nat", "aler", "rer", "ger", "acq_rt_mean"],
+columns = {"summary.csv": ["nat", "aler", "rer", "ger", "acq_rt_mean", joined],
            "groups_summary.csv": ["n", "mean", "median", "max"],
            "trials.csv": ["rt_ms"]}
 numeric, tables = {}, {}
@@ -66,7 +66,7 @@ for name, names in columns.items():
             pandas.api.types.is_numeric_dtype(tables[name][column]))
 summary = tables["summary.csv"]
 p101 = summary[summary.participant == "P101"].iloc[0]
-print(json.dumps([numeric, {k: float(p101[k]) for k in ("nat", "aler", "ger")}]))
+print(json.dumps([numeric, {k: float(p101[k]) for k in ("nat", "aler", "ger", joined)}]))
 """
 
 
@@ -207,12 +207,13 @@ class GroupsDropTest(ConsoleRunCase):
         self.assertEqual(self.close_with_enter(program, label), 0)
         return os.path.join(self.data, results)
 
-    def check_numbers(self, folder):
+    def check_numbers(self, folder, age):
         """The tables as a spreadsheet on this PC reads them: pandas with the
-        locale's separator and decimal symbol takes the measures for numbers."""
+        locale's separator and decimal symbol takes the measures and the
+        groups table's ages (P101 23.5) for numbers."""
         separator, decimal = table_format()
         read = subprocess.run(
-            [SYSTEM_PYTHON, "-c", PANDAS_READS, folder, separator, decimal],
+            [SYSTEM_PYTHON, "-c", PANDAS_READS, folder, separator, decimal, age],
             capture_output=True, text=True, check=False)
         self.assertEqual(read.returncode, 0, read.stderr)
         numeric, p101 = json.loads(read.stdout)
@@ -220,8 +221,9 @@ class GroupsDropTest(ConsoleRunCase):
         self.assertEqual(p101["nat"], 58)
         self.assertAlmostEqual(p101["aler"], 0.0862, places=9)
         self.assertAlmostEqual(p101["ger"], 0.0833, places=9)
+        self.assertEqual(p101[age], 23.5)
 
-    def check_grouped(self, folder, column, groups):
+    def check_grouped(self, folder, column, groups, age):
         separator, decimal = table_format()
         summary = read_rows(os.path.join(folder, "summary.csv"))
         self.assertIn(column, summary[0])
@@ -233,7 +235,7 @@ class GroupsDropTest(ConsoleRunCase):
         for name in ("trials.csv", "phases.csv"):
             with open(os.path.join(folder, name), "rb") as f:
                 self.assertTrue(f.read().startswith(BOM + b"file" + separator.encode()))
-        self.check_numbers(folder)
+        self.check_numbers(folder, age)
         for name in GROUP_WRITTEN - {"groups_summary.csv"}:
             with open(os.path.join(folder, name), encoding="utf-8") as f:
                 self.assertIn("n = ", f.read())
@@ -241,23 +243,24 @@ class GroupsDropTest(ConsoleRunCase):
             self.assertIn("<h2>By " + column + "</h2>", f.read())
 
     def test_table_beside_the_files(self):
-        # As Hungarian Excel saves it: ";", code page 1250, the name in capitals.
+        # As Hungarian Excel saves it: ";", code page 1250, "," for decimals,
+        # the name in capitals.
         with open(os.path.join(self.data, "CSOPORTOK.CSV"), "wb") as f:
-            f.write("participant;életkor;csoport\r\nP101;23;kontroll\r\n"
+            f.write("participant;életkor;csoport\r\nP101;23,5;kontroll\r\n"
                     "P104;22;beteg\r\nP105;25;beteg\r\n".encode("cp1250"))
         folder = self.drop([windows_path(p) for p in self.results], "beside")
-        self.check_grouped(folder, "csoport", ["beteg", "kontroll"])
+        self.check_grouped(folder, "csoport", ["beteg", "kontroll"], "életkor")
 
     def test_table_dropped_with_the_files(self):
         other = os.path.join(self.work, "elsewhere")
         os.makedirs(other)
         table = os.path.join(other, "Groups.csv")
         with open(table, "w", encoding="utf-8", newline="") as f:
-            f.write("participant,treatment,age\r\nP101,A,23\r\nP104,B,22\r\nP105,B,25\r\n")
+            f.write("participant,treatment,age\r\nP101,A,23.5\r\nP104,B,22\r\nP105,B,25\r\n")
         args = [windows_path(self.results[0]), windows_path(table),
                 *(windows_path(p) for p in self.results[1:])]
         folder = self.drop(args, "dropped-groups")
-        self.check_grouped(folder, "treatment", ["A", "B"])
+        self.check_grouped(folder, "treatment", ["A", "B"], "age")
         self.assertEqual(result_folders(other), [])
 
 

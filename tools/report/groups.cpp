@@ -50,6 +50,32 @@ std::string ColumnName(std::size_t column) {
   return std::to_string(column + 1) + " (" + letters + ")";
 }
 
+// A minus or not, digits, the mark and digits (-0,25). An integer such as
+// 007 has no mark to change; thousands groups and units are text.
+bool IsDecimalNumber(std::string_view field, char mark) {
+  auto digits = [&field] {
+    const std::size_t n =
+        std::min(field.find_first_not_of("0123456789"), field.size());
+    field.remove_prefix(n);
+    return n > 0;
+  };
+  if (field.starts_with('-')) field.remove_prefix(1);
+  if (!digits() || !field.starts_with(mark)) return false;
+  field.remove_prefix(1);
+  return digits() && field.empty();
+}
+
+// The decimal mark of a table as spreadsheets save CSV: split at , it has
+// . for decimals; ; is the list separator where , is the decimal mark, and
+// Excel in Hungary saves code page 1250 with , too. Else, as with tabs in
+// UTF-8, the output's, which the same regional settings give.
+char DecimalMarkOf(char separator, bool code_page_1250,
+                   char output_decimal_mark) {
+  if (separator == ',') return '.';
+  if (separator == ';' || code_page_1250) return ',';
+  return output_decimal_mark;
+}
+
 }  // namespace
 
 const GroupRow* GroupTable::Find(std::string_view participant) const {
@@ -67,7 +93,22 @@ std::optional<std::size_t> GroupTable::ColumnIndex(
   return std::nullopt;
 }
 
-GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator) {
+GroupTable GroupTable::InDecimalMark(char mark) const {
+  GroupTable table = *this;
+  table.decimal_mark = mark;
+  if (mark == decimal_mark) return table;
+  for (GroupRow& row : table.rows) {
+    for (std::string& field : row.fields) {
+      if (IsDecimalNumber(field, decimal_mark)) {
+        std::replace(field.begin(), field.end(), decimal_mark, mark);
+      }
+    }
+  }
+  return table;
+}
+
+GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator,
+                              char output_decimal_mark) {
   GroupTableRead result;
   // Excel's plain "CSV" is in the ANSI code page, Windows-1250 in Hungary.
   std::string converted;
@@ -77,8 +118,8 @@ GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator) {
     text = converted;
     result.code_page_1250 = true;
   }
-  CsvRecords split =
-      ReadCsvRecords(text, SniffSeparator(text, output_separator));
+  const char separator = SniffSeparator(text, output_separator);
+  CsvRecords split = ReadCsvRecords(text, separator);
   if (!split.error.empty()) {
     result.error = split.error;
     return result;
@@ -109,6 +150,8 @@ GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator) {
     data.push_back(r);
   }
   GroupTable table;
+  table.decimal_mark =
+      DecimalMarkOf(separator, result.code_page_1250, output_decimal_mark);
   std::vector<std::size_t> kept;  // the columns after participant
   for (std::size_t c = 1; c < names.size(); ++c) {
     if (!names[c].empty()) {

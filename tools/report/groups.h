@@ -20,10 +20,16 @@ struct GroupRow {
 struct GroupTable {
   std::vector<std::string> columns;  // the header after "participant"
   std::vector<GroupRow> rows;
+  // The decimal mark of the numbers in its fields.
+  char decimal_mark = '.';
 
   const GroupRow* Find(std::string_view participant) const;
   // The position of a column among columns, if it is there.
   std::optional<std::size_t> ColumnIndex(std::string_view name) const;
+  // The table with every field that is a plain decimal number in
+  // decimal_mark (-24,5) written with mark instead (-24.5); other fields
+  // (007, 1.234,5, 24,5 kg) and the participants' names stay as they are.
+  GroupTable InDecimalMark(char mark) const;
 };
 
 struct GroupTableRead {
@@ -43,6 +49,11 @@ struct GroupTableRead {
 // "participant"; every column with a value has a name, a row may not have
 // more fields with a value than the header (fewer are filled with empty
 // ones), and no participant may have two rows.
-GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator);
+//
+// Its decimal mark is . when it is split at ,; , when it is split at ; or
+// read as code page 1250, as Excel saves it where , is the decimal mark;
+// otherwise the output's.
+GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator,
+                              char output_decimal_mark = '.');
 
 }  // namespace kelora::report

@@ -68,7 +68,14 @@ void WarnOfFormulaStart(const std::string& path, const char* role,
 
 ReportTexts BuildReport(const std::vector<SourceFile>& files,
                         const CsvFormat& format, bool with_plots,
-                        const StudyData& study) {
+                        const StudyData& given) {
+  // The groups table's numbers in the tables' decimal mark.
+  StudyData study = given;
+  std::optional<GroupTable> groups;
+  if (given.groups) {
+    groups = given.groups->InDecimalMark(format.decimal_mark);
+    study.groups = &*groups;
+  }
   ReportTexts texts;
   CsvWriter summary(format);
   CsvWriter trials(format);
@@ -271,7 +278,8 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
     err << path << ": cannot read: " << error << "\n";
     return std::nullopt;
   }
-  GroupTableRead read = ReadGroupTable(*bytes, options.format.separator);
+  GroupTableRead read = ReadGroupTable(*bytes, options.format.separator,
+                                       options.format.decimal_mark);
   if (!read.table) {
     err << path << ":" << InPathEncoding(read.error) << "\n";
     return std::nullopt;
