@@ -428,6 +428,24 @@ TEST(RunDropped, SharesWhenAsked) {
               "Lab1,E01,experimenter\r\n");
   }
   EXPECT_EQ(ResultFolders(work).size(), 4u);
+
+  // A key that does not read: nothing is shared, and the window says so.
+  ASSERT_TRUE(WriteWholeFile(key, "name,code\r\nP101\r\n", error));
+  std::ostringstream out, err;
+  std::istringstream typed("share\n\n");
+  EXPECT_EQ(
+      RunDropped(run, stamp, SpreadsheetFormat({",", "."}), out, err, typed),
+      1);
+  EXPECT_NE(err.str().find(key + ":2: a row holds one name and its code"),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(out.str().find("kelora-report: nothing was shared, for the fault "
+                           "named above\n\nPress Enter to close this "
+                           "window.\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(KindOf(JoinPath(work, "kelora-share-20240513-103000-3")),
+            PathKind::Missing);
 }
 
 }  // namespace

@@ -271,6 +271,10 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   std::ostringstream said_before;
   const int shared = RunReport(share_args, out, err, nullptr, &said_before);
   err.flush();
+  // Refused (a key that does not read): nothing of it was written.
+  if (shared == 2) {
+    out << "kelora-report: nothing was shared, for the fault named above\n";
+  }
   out << "\n";
   wait_for_enter();
   return std::max(status, std::min(shared, 1));
