@@ -151,7 +151,7 @@ void AssignCodes(const Table& summary, ShareDates dates, NameKey& key) {
 // The table with the names coded, the file column left out and the dates
 // cut as asked; its rows in the order of the participants' codes, so that
 // no order of the names shows through.
-SharedFile ShareTable(const char* name, const Table& table, NameKey& key,
+SharedFile ShareTable(const char* file_name, const Table& table, NameKey& key,
                       ShareDates dates, std::vector<std::string>& columns) {
   std::vector<Treatment> treatments;
   for (const std::string& name : table.header) {
@@ -195,7 +195,7 @@ SharedFile ShareTable(const char* name, const Table& table, NameKey& key,
     for (const std::string& field : row) csv.Text(field);
     csv.EndRow();
   }
-  return {name, csv.text(), rows.size()};
+  return {file_name, csv.text(), rows.size()};
 }
 
 // The meanings of the columns of one table, those the dataset changes
@@ -419,15 +419,14 @@ SharedDataset BuildSharedDataset(const ReportTexts& texts,
   const bool sounds = study.sounds != nullptr;
   const Table summary = ReadTable(texts.summary);
   AssignCodes(summary, options.dates, key);
+  // The description counts an examination without a name as one person.
   std::set<std::string> participants, experimenters;
-  const auto participant = ColumnOf(summary, "participant");
-  const auto experimenter = ColumnOf(summary, "experimenter");
-  for (const auto& row : summary.rows) {
-    if (participant && !row[*participant].empty()) {
-      participants.insert(row[*participant]);
-    }
-    if (experimenter && !row[*experimenter].empty()) {
-      experimenters.insert(row[*experimenter]);
+  if (const auto column = ColumnOf(summary, "participant")) {
+    for (const auto& row : summary.rows) participants.insert(row[*column]);
+  }
+  if (const auto column = ColumnOf(summary, "experimenter")) {
+    for (const auto& row : summary.rows) {
+      if (!row[*column].empty()) experimenters.insert(row[*column]);
     }
   }
   std::vector<DescribedTable> described = {
@@ -441,19 +440,9 @@ SharedDataset BuildSharedDataset(const ReportTexts& texts,
                                    options.dates, described[1].columns),
                         ShareTable(kSharedPhases, ReadTable(texts.phases), key,
                                    options.dates, described[2].columns)};
-  dataset.participants = participants.size();
+  dataset.participants = participants.size() - participants.count({});
   dataset.experimenters = experimenters.size();
   if (study.groups) dataset.group_columns = study.groups->columns;
-  // The description counts an examination without a name as one of its
-  // own, as it always did.
-  if (participant) {
-    for (const auto& row : summary.rows) {
-      if (row[*participant].empty()) {
-        participants.insert({});
-        break;
-      }
-    }
-  }
   dataset.description =
       DescriptionJson(options, VariablesMeasured(described, options.dates),
                       summary.rows.size(), participants.size(), date_created);
