@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "file_system.h"
 #include "folders.h"
+#include "share.h"
 #include "test_files.h"
 
 namespace kelora::report {
@@ -142,8 +144,13 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
             "kelora-report: the results are in\n  " +
                 folder +
                 "\n(summary.csv, trials.csv, phases.csv, overview.html "
-                "and the learning curves)\nPress Enter to close this "
-                "window.\n");
+                "and the learning curves)\n\nTo share the study as open data, "
+                "with codes for the names, type share and\npress Enter (share "
+                "month keeps only the month of each date, share none no\ndate "
+                "at all).\nPress Enter to close this window.\n");
+  EXPECT_EQ(KindOf(JoinPath(work, "kelora-share-20240513-103000")),
+            PathKind::Missing);
+  EXPECT_EQ(KindOf(JoinPath(work, kDroppedKeyName)), PathKind::Missing);
   EXPECT_TRUE(enter.eof() || enter.peek() == EOF);  // the line was read
   for (const char* name : {"summary.csv", "trials.csv", "phases.csv",
                            "overview.html", "curve_Kelora_T03_exam1.svg"}) {
@@ -168,7 +175,8 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
                             "left out (see overview.html)\n"),
             std::string::npos);
   EXPECT_NE(out2.str().find(folder + "-2\n"), std::string::npos);
-  EXPECT_NE(out2.str().find("curves)\nSome files were left out"),
+  EXPECT_NE(out2.str().find("curves)\nSome files were left out: see the "
+                            "lines above.\n\nTo share"),
             std::string::npos)
       << out2.str();
   EXPECT_EQ(KindOf(JoinPath(folder + "-2", "summary.csv")), PathKind::File);
@@ -266,6 +274,178 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
     EXPECT_NE(page.find(std::string("<h2>By ") + c.column + "</h2>"),
               std::string::npos);
   }
+}
+
+// The folders named kelora-report-* in the folder.
+std::vector<std::string> ResultFolders(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("kelora-report-")) found.push_back(name);
+  }
+  return found;
+}
+
+// A groups table that the run refuses: nothing is written, the window says
+// so below the fault, and no folder is left behind.
+TEST(RunDropped, ARefusedGroupsTableWritesNothing) {
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* fault;  // on err
+  };
+  const Case cases[] = {
+      {"a column of the tables", "participant,nat\r\nP101,1\r\n",
+       "column \"nat\" is empty or a column of the tables already"},
+      {"a participant twice", "participant,group\r\nP101,A\r\nP101,B\r\n",
+       "P101"},
+      {"no participant column", "name,group\r\nP101,A\r\n", "participant"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string work = Scratch("refused");
+    std::string error;
+    const std::string input = JoinPath(work, "Kelora_P101");
+    ASSERT_TRUE(WriteWholeFile(input, Fixture("Kelora_P101"), error));
+    const std::string table = JoinPath(work, "groups.csv");
+    ASSERT_TRUE(WriteWholeFile(table, c.table, error));
+    const std::optional<DroppedRun> run = DroppedRunFor({input}, "");
+    ASSERT_TRUE(run.has_value());
+
+    std::ostringstream out, err;
+    std::istringstream enter("share\n");  // no share is offered
+    EXPECT_EQ(RunDropped(*run, "20240513-103000", SpreadsheetFormat({",", "."}),
+                         out, err, enter),
+              2);
+    EXPECT_NE(err.str().find(c.fault), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().ends_with(
+        "\n\nkelora-report: nothing was written, for the fault named above; "
+        "mend it\nand drop the files again.\nPress Enter to close this "
+        "window.\n"))
+        << out.str();
+    EXPECT_EQ(out.str().find("the results are in"), std::string::npos);
+    EXPECT_EQ(ResultFolders(work), std::vector<std::string>{});
+    EXPECT_EQ(KindOf(JoinPath(work, kDroppedKeyName)), PathKind::Missing);
+  }
+}
+
+TEST(ReadCloseOrShare, TheAnswersUnderstood) {
+  struct Case {
+    const char* line;
+    bool understood;
+    std::optional<ShareDates> share;
+  };
+  const Case cases[] = {
+      {"", true, std::nullopt},
+      {" \r", true, std::nullopt},
+      {"share", true, ShareDates::Date},
+      {"  Share\r", true, ShareDates::Date},
+      {"SHARE date", true, ShareDates::Date},
+      {"share  Month", true, ShareDates::Month},
+      {"share none\r", true, ShareDates::None},
+      {"yes", false, std::nullopt},
+      {"share year", false, std::nullopt},
+      {"share none now", false, std::nullopt},
+      {"shares", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const CloseOrShare answer = ReadCloseOrShare(c.line);
+    EXPECT_EQ(answer.understood, c.understood);
+    EXPECT_EQ(answer.share, c.share);
+  }
+}
+
+// The line typed at the end of a drop: share writes the dataset into a new
+// folder beside the results, and the key beside both, out of it; the lines
+// about the inputs are not said again. A second share keeps the codes.
+// Anything else asks again; Enter alone or the end of the input closes.
+TEST(RunDropped, SharesWhenAsked) {
+  const std::string work = Scratch("share");
+  std::string error;
+  const std::string input = JoinPath(work, "Kelora_P101");
+  ASSERT_TRUE(WriteWholeFile(input, Fixture("Kelora_P101"), error));
+  const std::string gone = JoinPath(work, "Kelora_gone");
+  const DroppedRun run{{input, gone}, JoinPath(work, ""), {}};
+  const std::string stamp = "20240513-103000";
+  const std::string key = JoinPath(work, kDroppedKeyName);
+  const std::string asked_again =
+      "Type share, share month or share none and press Enter.\n";
+  struct Case {
+    const char* typed;
+    const char* shared;  // the new folder's name; null: none
+    const char* kept;    // of the dates
+    const char* codes;   // added to the key
+  };
+  const Case cases[] = {
+      {"", nullptr, nullptr, nullptr},
+      {"yes\n\n", nullptr, nullptr, nullptr},
+      {"share\n\n", "kelora-share-20240513-103000",
+       "the date and the time of each examination", "2 codes added"},
+      {"yes\nShare None\r\n\n", "kelora-share-20240513-103000-2",
+       "no date and no time of the examinations", "no code added"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::ostringstream out, err;
+    std::istringstream typed(c.typed);
+    const CsvFormat format = SpreadsheetFormat({";", ","});
+    EXPECT_EQ(RunDropped(run, stamp, format, out, err, typed), 1);  // gone
+    EXPECT_EQ(out.str().find(asked_again) != std::string::npos,
+              std::string(c.typed).starts_with("yes"))
+        << out.str();
+    // Said once, by the run of the tables.
+    const std::size_t said = err.str().find("Kelora_gone: ");
+    ASSERT_NE(said, std::string::npos);
+    EXPECT_EQ(err.str().find("Kelora_gone: ", said + 1), std::string::npos);
+    if (!c.shared) {
+      EXPECT_TRUE(out.str().ends_with("Press Enter to close this window.\n"));
+      continue;
+    }
+    const std::string folder = JoinPath(work, c.shared);
+    EXPECT_NE(err.str().find("kelora-report: the dataset to share is written, "
+                             "in\n  " +
+                             folder + "\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find(std::string("kelora-report: kept: ") + c.kept),
+              std::string::npos);
+    EXPECT_NE(err.str().find("which stays with the lab:\n  " + key + " (" +
+                             c.codes + ")\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(out.str().ends_with("\nPress Enter to close this window.\n"));
+    EXPECT_EQ(KindOf(JoinPath(folder, "dataset_description.json")),
+              PathKind::File);
+    // As the dataset is, whatever the PC's separator: , and .
+    const std::string summary =
+        ReadBytes(JoinPath(JoinPath(folder, "data"), kSharedSummary));
+    EXPECT_EQ(summary.find("exam,participant,experimenter,"), 0u) << summary;
+    EXPECT_NE(summary.find(",K001,E01,"), std::string::npos);
+    EXPECT_FALSE(LiesInside(key, folder));
+    EXPECT_EQ(ReadBytes(key),
+              "\xEF\xBB\xBFname,code,role\r\nP101,K001,participant\r\n"
+              "Lab1,E01,experimenter\r\n");
+  }
+  EXPECT_EQ(ResultFolders(work).size(), 4u);
+
+  // A key that does not read: nothing is shared, and the window says so.
+  ASSERT_TRUE(WriteWholeFile(key, "name,code\r\nP101\r\n", error));
+  std::ostringstream out, err;
+  std::istringstream typed("share\n\n");
+  EXPECT_EQ(
+      RunDropped(run, stamp, SpreadsheetFormat({",", "."}), out, err, typed),
+      1);
+  EXPECT_NE(err.str().find(key + ":2: a row holds one name and its code"),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(out.str().find("kelora-report: nothing was shared, for the fault "
+                           "named above\n\nPress Enter to close this "
+                           "window.\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(KindOf(JoinPath(work, "kelora-share-20240513-103000-3")),
+            PathKind::Missing);
 }
 
 }  // namespace

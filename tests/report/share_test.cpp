@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -191,6 +192,16 @@ std::string WithVersion(std::string text) {
   return text;
 }
 
+// A golden text's paths under data/ with the system's separator.
+std::string WithSeparators(std::string text) {
+  const std::string data = JoinPath("data", "");
+  for (std::size_t at = text.find("data/"); at != std::string::npos;
+       at = text.find("data/", at + data.size())) {
+    text.replace(at, 5, data);
+  }
+  return text;
+}
+
 class Share : public ::testing::Test {
  protected:
   void SetUp() override { SetDateCreated(); }
@@ -214,13 +225,10 @@ TEST_F(Share, DatasetOfAStudyMatchesGolden) {
       SameBytes(testing::ReadBytes(JoinPath("shared/data", kSharedSummary)),
                 Golden("share/summary_data.csv")));
   // Codes by the examinations' dates: Tóth Lőrinc's was first.
-  EXPECT_TRUE(SameBytes(testing::ReadBytes("key.csv"),
-                        "\xEF\xBB\xBFname,code\r\n"
-                        "T\u00F3th L\u0151rinc,K001\r\n"
-                        "Nagy \u00C9va,E01\r\n"
-                        "K\u0151r\u00F6si Zs\u00F3fia,K002\r\n"
-                        "\u00C1rvai \u00D6d\u00F6n,K003\r\n"
-                        "Sz\u0171ts \u00C1gnes,E02\r\n"));
+  EXPECT_TRUE(
+      SameBytes(testing::ReadBytes("key.csv"), Golden("share/key.csv")));
+  // What was written and kept, named on standard error.
+  EXPECT_TRUE(SameBytes(run.err, WithSeparators(Golden("share/written.txt"))));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator("shared/data")) {
     const std::string name = entry.path().filename().string();
@@ -247,12 +255,24 @@ TEST_F(Share, NoNameNorPathInAnyByte) {
     EXPECT_NE(plain.out.find(Cp1250ToUtf8(exam.experimenter)),
               std::string::npos);
   }
-  for (const char* dates : {"date", "month", "none"}) {
+  // Each with the line that says what it kept of the dates.
+  const std::pair<const char*, const char*> kept_dates[] = {
+      {"date",
+       "kelora-report: kept: the date and the time of each "
+       "examination\n"},
+      {"month",
+       "kelora-report: kept: the month of each examination (date as "
+       "YYYY-MM), no time\n"},
+      {"none",
+       "kelora-report: kept: no date and no time of the "
+       "examinations\n"}};
+  for (const auto& [dates, kept] : kept_dates) {
     std::filesystem::remove_all("shared");
     const RunOutcome run =
         RunWith({"--share", "shared", "--key", "key.csv", "--share-dates",
                  dates, "--groups", groups, JoinPath(study, "Kelora_*")});
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(kept), std::string::npos) << run.err;
     std::vector<std::string> texts = {kStudyFolder, "csoportok.csv",
                                       PathText(root), PathText(study),
                                       PathText(groups)};
@@ -366,7 +386,7 @@ TEST_F(Share, CodesStayFromOneExportToTheNext) {
   const RunOutcome again = RunWith(args);
   ASSERT_EQ(again.status, 0) << again.err;
   const std::string key = testing::ReadBytes("key.csv");
-  EXPECT_EQ(key, first_key + "Bal\u00E1zs \u00C1d\u00E1m,K004\r\n");
+  EXPECT_EQ(key, first_key + "Bal\u00E1zs \u00C1d\u00E1m,K004,participant\r\n");
   const auto rows = ReadCsvRows(
       testing::ReadBytes(JoinPath("shared/data", kSharedSummary)), ',');
   ASSERT_EQ(rows.size(), 5u);
@@ -457,6 +477,20 @@ TEST_F(Share, RefusalsWriteNothing) {
        false,
        "kelora-report: --share-name, --share-description and --share-dates "
        "need --share DIR"},
+      {"a role of no kind", Usual(), "name,code,role\r\nP101,K001,student\r\n",
+       false,
+       "kelora-report: key.csv:2: the role is participant or experimenter, "
+       "not \"student\""},
+      {"a code that tells no role", Usual(), "name,code\r\nLab1,P-01\r\n",
+       false,
+       "kelora-report: key.csv:2: the code P-01 begins with neither K nor E, "
+       "so give its role"},
+      {"one code for both roles", Usual(),
+       "name,code,role\r\nLab1,K001,participant\r\nLab1,K001,"
+       "experimenter\r\n",
+       false,
+       "kelora-report: key.csv:3: the code K001 stands for \"Lab1\" both as "
+       "participant and as experimenter"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.what);
@@ -496,6 +530,112 @@ TEST_F(Share, WritesOverItsOwnDataset) {
   EXPECT_EQ(FilesUnder("shared").size(), 5u);
 }
 
+// The study with a pilot examination of its experimenter Nagy Éva, after
+// her other ones: one name as experimenter and as participant, with a code
+// in each role. The key of an earlier export as kelora-report 1.2.0 wrote
+// it, its one code E01 for her in both roles, keeps every code but that of
+// the role its letter does not tell, which is new; so does a new key.
+TEST_F(Share, APersonInTwoRolesHasACodeInEach) {
+  const Examination pilot = {"Nagy \xC9va", "Sz\xFBts \xC1gnes", "2024.06.05",
+                             "10:00:00"};
+  struct Case {
+    const char* what;
+    const char* key;     // before the export; null: none
+    const char* golden;  // the key after it
+  };
+  const Case cases[] = {
+      {"a new key", nullptr, "share/key_two_roles.csv"},
+      {"a key of 1.2.0",
+       "\xEF\xBB\xBFname,code\r\nT\u00F3th L\u0151rinc,K001\r\nNagy "
+       "\u00C9va,E01\r\nK\u0151r\u00F6si Zs\u00F3fia,K002\r\nSz\u0171ts "
+       "\u00C1gnes,E02\r\n",
+       "share/key_after_1.2.0.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string root = Scratch("roles");
+    const std::string study = MakeStudy(root);
+    WriteFile(JoinPath(study, ResultFileName(pilot)), ResultFile(pilot));
+    const InFolder in(root);
+    if (c.key) WriteFile("key.csv", c.key);
+    const RunOutcome run =
+        RunWith({"--share", "shared", "--key", "key.csv", study});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(SameBytes(testing::ReadBytes("key.csv"), Golden(c.golden)));
+    const auto rows = ReadCsvRows(
+        testing::ReadBytes(JoinPath("shared/data", kSharedSummary)), ',');
+    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows[0][1], "participant");
+    ASSERT_EQ(rows[0][2], "experimenter");
+    std::vector<std::string> codes;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      codes.push_back(rows[r][1] + " " + rows[r][2] + " " + rows[r][3]);
+    }
+    // Her pilot is K004's, whose code tells nothing of E01's.
+    EXPECT_EQ(codes, (std::vector<std::string>{
+                         "K001 E01 2024-06-02", "K002 E01 2024-06-03",
+                         "K003 E02 2024-06-04", "K004 E02 2024-06-05"}));
+    EXPECT_NE(run.err.find("the names of 4 participants and 2 experimenters"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+// The key's rows as (code, name) of one role, in the order of the codes.
+std::vector<std::string> NamesByCode(const std::string& key,
+                                     const std::string& role) {
+  std::vector<std::pair<std::string, std::string>> coded;
+  for (const auto& row : ReadCsvRows(key.substr(3), ',')) {
+    if (row.size() == 3 && row[2] == role) coded.emplace_back(row[1], row[0]);
+  }
+  std::sort(coded.begin(), coded.end(), [](const auto& a, const auto& b) {
+    return CodeBefore(a.first, b.first);
+  });
+  std::vector<std::string> names;
+  for (const auto& [code, name] : coded) names.push_back(name);
+  return names;
+}
+
+// With --share-dates none the new codes follow no order of the
+// examinations, and with month none within a month: fresh exports draw
+// orders of their own. With date they follow the examinations (see the
+// golden key). The codes of a key stay.
+TEST_F(Share, CodesTellNoMoreThanTheDatesKept) {
+  const std::string root = Scratch("order");
+  const std::string study = MakeStudy(root);
+  WriteFile(JoinPath(study, ResultFileName(kLater)), ResultFile(kLater));
+  const InFolder in(root);
+  const std::string may = Cp1250ToUtf8(kLater.participant);  // all others June
+  for (const char* dates : {"none", "month"}) {
+    SCOPED_TRACE(dates);
+    std::set<std::vector<std::string>> participants, experimenters;
+    for (int export_number = 0; export_number < 30; ++export_number) {
+      std::filesystem::remove_all("shared");
+      std::filesystem::remove("key.csv");
+      const std::vector<std::string> args = {
+          "--share",       "shared", "--key", "key.csv",
+          "--share-dates", dates,    study};
+      ASSERT_EQ(RunWith(args).status, 0);
+      const std::string key = testing::ReadBytes("key.csv");
+      const std::vector<std::string> names = NamesByCode(key, "participant");
+      ASSERT_EQ(names.size(), 4u);
+      if (std::string(dates) == "month") {
+        EXPECT_EQ(names.front(), may);
+      }
+      participants.insert(names);
+      experimenters.insert(NamesByCode(key, "experimenter"));
+      if (export_number == 0) {  // a second export keeps them
+        ASSERT_EQ(RunWith(args).status, 0);
+        EXPECT_EQ(testing::ReadBytes("key.csv"), key);
+      }
+    }
+    EXPECT_GT(participants.size(), 1u);
+    if (std::string(dates) == "none") {
+      EXPECT_EQ(experimenters.size(), 2u);
+    }
+  }
+}
+
 TEST(NameKey, ReadsWhatALabMayWrite) {
   std::string error;
   // A spreadsheet's ; and byte-order mark, a quoted name, an empty line,
@@ -513,16 +653,92 @@ TEST(NameKey, ReadsWhatALabMayWrite) {
   EXPECT_EQ(key->CodeFor("Lab2", NameRole::Experimenter), "E02");
   EXPECT_EQ(key->CodeFor("", NameRole::Participant), "");
   EXPECT_TRUE(key->added());
-  EXPECT_EQ(
-      key->Text(),
-      "\xEF\xBB\xBFname,code\r\nKiss; Anna,K002\r\nLab1,E01\r\nPilot,K007x\r\n"
-      "New,K003\r\nLab2,E02\r\n");
+  EXPECT_EQ(key->Text(),
+            "\xEF\xBB\xBFname,code,role\r\nKiss; Anna,K002,participant\r\n"
+            "Lab1,E01,experimenter\r\nPilot,K007x,participant\r\n"
+            "New,K003,participant\r\nLab2,E02,experimenter\r\n");
   // The text written reads back as the same key.
   std::optional<NameKey> again = NameKey::Read(key->Text(), error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->Text(), key->Text());
   EXPECT_FALSE(NameKey::Read("name,code\r\n\"open,K1\r\n", error));
   EXPECT_EQ(error, "2: a quoted field is not closed before the end");
+}
+
+// Each row's role: its column, else its code's letter, as in a key of
+// kelora-report 1.2.0 with the header name,code. A name has a code in each
+// role; a new one comes after the highest of its letter.
+TEST(NameKey, ARoleForEachRow) {
+  struct Lookup {
+    const char* name;
+    NameRole role;
+    const char* code;
+  };
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<Lookup> lookups;  // in this order
+    const char* error = "";       // when it does not read
+  };
+  constexpr NameRole P = NameRole::Participant;
+  constexpr NameRole E = NameRole::Experimenter;
+  const Case cases[] = {
+      {"1.2.0",
+       "name,code\r\nAnn,K001\r\nBob,E01\r\n",
+       {{"Ann", P, "K001"},
+        {"Bob", E, "E01"},
+        {"Ann", E, "E02"},
+        {"Bob", P, "K002"}}},
+      {"both roles",
+       "name;code;role\r\nAnn;K001;participant\r\nAnn;E01;Experimenter\r\n",
+       {{"Ann", P, "K001"}, {"Ann", E, "E01"}}},
+      {"roles left empty or off, a code of the lab's own",
+       "name,code,role\r\nAnn,K001\r\nBob,E07,\r\nCid,X1,experimenter\r\n",
+       {{"Ann", P, "K001"},
+        {"Bob", E, "E07"},
+        {"Cid", E, "X1"},
+        {"Cid", P, "K002"},
+        {"Dan", E, "E08"}}},
+      {"no role of the two",
+       "name,code,role\r\nAnn,K001,student\r\n",
+       {},
+       "2: the role is participant or experimenter, not \"student\""},
+      {"no letter to tell",
+       "name,code\r\nAnn,K001\r\nBob,P-01\r\n",
+       {},
+       "3: the code P-01 begins with neither K nor E, so give its role, "
+       "participant or experimenter, in a column role (the header "
+       "name,code,role)"},
+      {"one code for both roles",
+       "name,code,role\r\nAnn,K001,participant\r\nAnn,K001,experimenter\r\n",
+       {},
+       "3: the code K001 stands for \"Ann\" both as participant and as "
+       "experimenter"},
+      {"two codes in one role",
+       "name,code,role\r\nAnn,E01\r\nAnn,E02\r\n",
+       {},
+       "3: the name \"Ann\" has two codes, E01 and E02, as experimenter"},
+      {"a field too many",
+       "name,code,role\r\nAnn,K001,participant,x\r\n",
+       {},
+       "2: a row holds one name, its code and its role"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    std::optional<NameKey> key = NameKey::Read(c.text, error);
+    EXPECT_EQ(error, c.error);
+    ASSERT_EQ(key.has_value(), std::string(c.error).empty());
+    if (!key) continue;
+    for (const Lookup& lookup : c.lookups) {
+      EXPECT_EQ(key->CodeFor(lookup.name, lookup.role), lookup.code)
+          << lookup.name;
+    }
+    // Written with every role, it reads back as the same key.
+    std::optional<NameKey> again = NameKey::Read(key->Text(), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->Text(), key->Text());
+  }
 }
 
 TEST(NameKey, CountsPastTheDigitsItBeganWith) {

@@ -27,10 +27,12 @@ sys.path.insert(0, HERE)
 import harness  # noqa: E402
 
 OPTIONS = argparse.Namespace(exe=None, fixtures=None, wineprefix=None, artifacts=None,
-                             locale=None)
+                             locale=None, probe=None)
 ARGUMENTS = (("--exe", None), ("--fixtures", None), ("--wineprefix", None),
-             ("--artifacts", None), ("--locale", None))
+             ("--artifacts", None), ("--locale", None), ("--probe", None))
 FOLDER = re.compile(r"^kelora-report-\d{8}-\d{6}$")
+SHARE_FOLDER = re.compile(r"^kelora-share-\d{8}-\d{6}$")
+CLOSE = "Press Enter to close this window."
 WRITTEN = {"summary.csv", "trials.csv", "phases.csv", "overview.html"}
 GROUP_WRITTEN = {"groups_summary.csv", "group_nat.svg", "group_aler.svg", "group_rer.svg",
                  "group_ger.svg"}
@@ -136,6 +138,24 @@ class ConsoleRunCase(harness.DesktopTestCase):
         with open(os.path.join(self.options.fixtures, name), "rb") as f:
             return f.read()
 
+    def console_text(self, program, asks=1):
+        """What the console window shows once it asks for Enter the
+        `asks`-th time, its rows run together (a line longer than the
+        window's 80 columns goes on in the next row)."""
+        def shown():
+            if not program.running():
+                raise harness.HarnessError("kelora-report ended before Enter; log: "
+                                           + program.log())
+            try:
+                text = self.desktop.probe(self.options.probe, "console", "kelora-report.exe")
+            except harness.HarnessError:  # the console still being set up
+                return None
+            return text if text.count(CLOSE) >= asks else None
+
+        text = harness.wait_until("kelora-report to ask for Enter", shown,
+                                  harness.WINDOW_TIMEOUT, interval=0.5)
+        return text.replace("\r", "").replace("\n", "")
+
 
 
 class DropTest(ConsoleRunCase):
@@ -181,6 +201,80 @@ class DropTest(ConsoleRunCase):
         self.assertEqual(program.wait("kelora-report with options"), 0)
         self.assertEqual(result_folders(work), [])
         self.assertTrue(os.path.isfile(os.path.join(work, "s.csv")))
+
+
+class DropOutcomeTest(ConsoleRunCase):
+    """What the console window says at the end of a drop, read as it shows
+    it: a groups table refused writes nothing and leaves no folder; typing
+    share writes a dataset to share beside the results, with the key beside
+    both and out of the shared folder."""
+    required = ("exe", "probe")
+
+    def test_refused_groups_table_writes_nothing(self):
+        work = self.desktop.workdir("refused-groups", stimuli=False)
+        data = os.path.join(work, "mérések")
+        os.makedirs(data)
+        with open(os.path.join(data, "Kelora_P101"), "wb") as f:
+            f.write(self.fixture("Kelora_P101"))
+        # A participant in two rows, in any separator.
+        with open(os.path.join(data, "csoportok.csv"), "wb") as f:
+            f.write(b"participant\r\nP101\r\nP101\r\n")
+        program = self.start_in_own_console(
+            self.options.exe, work, [windows_path(os.path.join(data, "Kelora_P101"))])
+        text = self.console_text(program)
+        self.assertIn("kelora-report: nothing was written, for the fault named above; mend it"
+                      "and drop the files again." + CLOSE, text)
+        self.assertIn(windows_path(os.path.join(data, "csoportok.csv")) + ":", text)
+        self.assertNotIn("the results are in", text)
+        self.assertEqual(self.close_with_enter(program, "refused-groups"), 2)
+        self.assertEqual(result_folders(data), [])
+        self.assertEqual(sorted(os.listdir(data)), ["Kelora_P101", "csoportok.csv"])
+
+    def test_share_when_asked(self):
+        work = self.desktop.workdir("share", stimuli=False)
+        data = os.path.join(work, "mérések")
+        os.makedirs(data)
+        inputs = []
+        for name in ("Kelora_T03", "Kelora_P101"):
+            inputs.append(os.path.join(data, name))
+            with open(inputs[-1], "wb") as f:
+                f.write(self.fixture(name))
+        program = self.start_in_own_console(self.options.exe, work,
+                                            [windows_path(p) for p in inputs])
+        text = self.console_text(program)
+        self.assertIn("To share the study as open data, with codes for the names, type share and"
+                      "press Enter", text)
+        console = self.desktop.wait_window("the console window", name=".", program=program)
+        self.desktop.focus(console)
+        self.desktop.type("share")
+        self.desktop.key("Return")
+        text = self.console_text(program, asks=2)
+        self.desktop.screenshot("share")
+        shared = [name for name in os.listdir(data) if SHARE_FOLDER.match(name)]
+        self.assertEqual(len(shared), 1, os.listdir(data))
+        folder = os.path.join(data, shared[0])
+        key = os.path.join(data, "kelora-key.csv")
+        self.assertIn("kelora-report: the dataset to share is written, in  "
+                      + windows_path(folder), text)
+        self.assertIn("kelora-report: kept: the date and the time of each examination", text)
+        self.assertIn("which stays with the lab:  " + windows_path(key) + " (4 codes added)",
+                      text)
+        self.assertEqual(self.close_with_enter(program, "share-closed"), 0)
+        self.assertEqual(len(result_folders(data)), 1)
+        self.assertEqual(sorted(os.listdir(folder)), ["data", "dataset_description.json"])
+        self.assertEqual(len(os.listdir(os.path.join(folder, "data"))), 3)
+        with open(key, "rb") as f:
+            rows = list(csv.reader(io.StringIO(f.read().decode("utf-8-sig"), newline="")))
+        self.assertEqual(rows[0], ["name", "code", "role"])
+        self.assertEqual(sorted(row[2] for row in rows[1:]),
+                         ["experimenter", "experimenter", "participant", "participant"])
+        # The dataset as a researcher's script reads it, whatever this PC's
+        # separator: comma, no byte-order mark, codes for the names.
+        summary = os.path.join(folder, "data", "task-acqequiv_description-summary_data.csv")
+        with open(summary, "rb") as f:
+            data_rows = list(csv.reader(io.StringIO(f.read().decode("utf-8"), newline="")))
+        self.assertEqual(data_rows[0][:3], ["exam", "participant", "experimenter"])
+        self.assertEqual(sorted(row[1] for row in data_rows[1:]), ["K001", "K002"])
 
 
 class GroupsDropTest(ConsoleRunCase):
@@ -265,4 +359,4 @@ class GroupsDropTest(ConsoleRunCase):
 
 
 if __name__ == "__main__":
-    harness.run_test_module(OPTIONS, ARGUMENTS, paths=("exe", "fixtures"))
+    harness.run_test_module(OPTIONS, ARGUMENTS, paths=("exe", "fixtures", "probe"))

@@ -3,6 +3,7 @@
 #include "dropped_run.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "file_system.h"
 #include "folders.h"
@@ -111,6 +112,54 @@ CsvFormat SpreadsheetFormat(const RegionalNumbers& numbers) {
   return format;
 }
 
+namespace {
+
+// A new folder beside the others: name, else name-2, name-3 ...
+std::string NewFolderPath(const std::string& beside, const std::string& name) {
+  std::string folder = JoinPath(beside, name);
+  for (int n = 2; KindOf(folder) != PathKind::Missing; ++n) {
+    folder = JoinPath(beside, name + "-" + std::to_string(n));
+  }
+  return folder;
+}
+
+const char* DatesWord(ShareDates dates) {
+  switch (dates) {
+    case ShareDates::Month:
+      return "month";
+    case ShareDates::None:
+      return "none";
+    case ShareDates::Date:
+      break;
+  }
+  return "date";
+}
+
+}  // namespace
+
+CloseOrShare ReadCloseOrShare(std::string_view line) {
+  std::vector<std::string> words(1);
+  for (const char c : line) {
+    if (c == ' ' || c == '\t' || c == '\r') {
+      if (!words.back().empty()) words.emplace_back();
+    } else {
+      words.back() +=
+          c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  if (words.empty()) return {true, std::nullopt};
+  if (words[0] != "share" || words.size() > 2) return {};
+  if (words.size() == 1 || words[1] == "date") return {true, ShareDates::Date};
+  if (words[1] == "month") return {true, ShareDates::Month};
+  if (words[1] == "none") return {true, ShareDates::None};
+  return {};
+}
+
+std::string SharedFolderName(const std::string& stamp) {
+  return "kelora-share-" + stamp;
+}
+
 int RunDropped(const DroppedRun& run, const std::string& stamp,
                const CsvFormat& format, std::ostream& out, std::ostream& err,
                std::istream& in) {
@@ -120,11 +169,7 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
     std::string line;
     std::getline(in, line);
   };
-  const std::string name = ResultFolderName(stamp);
-  std::string folder = JoinPath(run.beside, name);
-  for (int n = 2; KindOf(folder) != PathKind::Missing; ++n) {
-    folder = JoinPath(run.beside, name + "-" + std::to_string(n));
-  }
+  const std::string folder = NewFolderPath(run.beside, ResultFolderName(stamp));
   std::string error;
   if (!MakeFolder(folder, error)) {
     err << folder << ": cannot make the folder for the results: " << error
@@ -134,18 +179,20 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   }
   const std::string separator =
       format.separator == '\t' ? "tab" : std::string(1, format.separator);
+  const std::vector<std::string> format_args = {
+      "--sep", separator, "--decimal", std::string(1, format.decimal_mark)};
   std::vector<std::string> args = {
       "--summary", JoinPath(folder, "summary.csv"),
       "--trials",  JoinPath(folder, "trials.csv"),
       "--phases",  JoinPath(folder, "phases.csv"),
       "--plots",   folder,
-      "--html",    JoinPath(folder, "overview.html"),
-      "--sep",     separator,
-      "--decimal", std::string(1, format.decimal_mark)};
+      "--html",    JoinPath(folder, "overview.html")};
+  args.insert(args.end(), format_args.begin(), format_args.end());
   if (format.byte_order_mark) args.push_back("--bom");
+  std::vector<std::string> study_args;  // the groups table, for a share too
   std::string group_column;
   if (const std::optional<std::string> groups = GroupsTableFor(run)) {
-    args.insert(args.end(), {"--groups", *groups});
+    study_args = {"--groups", *groups};
     // A table that does not read is named by the run itself.
     if (const std::optional<std::string> bytes =
             ReadWholeFile(*groups, error)) {
@@ -166,11 +213,22 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
     }
     out.flush();
   }
-  args.push_back("--");
-  args.insert(args.end(), run.inputs.begin(), run.inputs.end());
+  args.insert(args.end(), study_args.begin(), study_args.end());
+  std::vector<std::string> inputs = {"--"};
+  inputs.insert(inputs.end(), run.inputs.begin(), run.inputs.end());
+  args.insert(args.end(), inputs.begin(), inputs.end());
   RunCounts counts;
   const int status = RunReport(args, out, err, &counts);
   err.flush();
+  // A run refused before it wrote (a groups table that does not read) or
+  // whose every write failed leaves no folder to look into.
+  if (IsEmptyFolder(folder, error).value_or(false)) {
+    RemoveEmptyFolder(folder, error);
+    out << "\nkelora-report: nothing was written, for the fault named above; "
+           "mend it\nand drop the files again.\n";
+    wait_for_enter();
+    return status == 0 ? 1 : status;
+  }
   out << "\nkelora-report: " << CountsText(counts)
       << (counts.left_out > 0 ? " (see overview.html)" : "")
       << "\nkelora-report: the results are in\n  " << folder
@@ -180,8 +238,46 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
               : "\n(summary.csv, trials.csv, phases.csv, groups_summary.csv, "
                 "overview.html,\n the learning curves and the group plots)\n");
   if (status != 0) out << "Some files were left out: see the lines above.\n";
+  if (counts.examinations == 0) {
+    wait_for_enter();
+    return status;
+  }
+  out << "\nTo share the study as open data, with codes for the names, type "
+         "share and\npress Enter (share month keeps only the month of each "
+         "date, share none no\ndate at all).\n";
+  std::optional<ShareDates> dates;
+  for (std::string line;;) {
+    out << "Press Enter to close this window.\n";
+    out.flush();
+    if (!std::getline(in, line)) return status;
+    const CloseOrShare answer = ReadCloseOrShare(line);
+    if (answer.understood) {
+      if (!answer.share) return status;
+      dates = answer.share;
+      break;
+    }
+    out << "Type share, share month or share none and press Enter.\n";
+  }
+  std::vector<std::string> share_args = {
+      "--share",       NewFolderPath(run.beside, SharedFolderName(stamp)),
+      "--key",         JoinPath(run.beside, kDroppedKeyName),
+      "--share-dates", DatesWord(*dates)};
+  share_args.insert(share_args.end(), format_args.begin(), format_args.end());
+  share_args.insert(share_args.end(), study_args.begin(), study_args.end());
+  share_args.insert(share_args.end(), inputs.begin(), inputs.end());
+  out << "\n";
+  out.flush();
+  // The lines about the inputs were shown above; the share's own follow.
+  std::ostringstream said_before;
+  const int shared = RunReport(share_args, out, err, nullptr, &said_before);
+  err.flush();
+  // Refused (a key that does not read): nothing of it was written.
+  if (shared == 2) {
+    out << "kelora-report: nothing was shared, for the fault named above\n";
+  }
+  out << "\n";
   wait_for_enter();
-  return status;
+  return std::max(status, std::min(shared, 1));
 }
 
 }  // namespace kelora::report

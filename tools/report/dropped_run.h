@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "report_args.h"
 #include "user_locale.h"
 
 namespace kelora::report {
@@ -54,12 +55,33 @@ std::string GroupColumnOf(const std::vector<std::string>& columns);
 // than "," gives ".".
 CsvFormat SpreadsheetFormat(const RegionalNumbers& numbers);
 
+// "kelora-share-20240513-103000": the folder of a drop's dataset to share,
+// beside its results folder.
+std::string SharedFolderName(const std::string& stamp);
+
+// The key of a drop's shared datasets, in the folder where its results
+// folders go: read by each share, so that a name keeps its code.
+inline constexpr const char* kDroppedKeyName = "kelora-key.csv";
+
+// What a line typed at the end of a drop asks for: nothing (Enter alone)
+// closes the window; share, share date, share month or share none (in any
+// case) shares the study with those dates kept. Anything else is not
+// understood.
+struct CloseOrShare {
+  bool understood = false;
+  std::optional<ShareDates> share;  // empty: close
+};
+CloseOrShare ReadCloseOrShare(std::string_view line);
+
 // Makes the new folder (with -2, -3 ... after the name when that is taken),
 // writes every table, the learning curves and the overview page into it
 // (with a groups table, also the group summary and the group plots) in
-// format,
-// says where on out and waits for a line on in. The exit status is that of
-// the run.
+// format, says where on out and waits for a line on in. A run that writes
+// nothing (a groups table refused) says so and leaves no folder. The line
+// may ask to share the study as well (ReadCloseOrShare): a Psych-DS dataset
+// (--share) in a new folder SharedFolderName beside the results folder,
+// with the key kDroppedKeyName beside both; then a second Enter closes.
+// The exit status is that of the run, 1 when the share fails.
 int RunDropped(const DroppedRun& run, const std::string& stamp,
                const CsvFormat& format, std::ostream& out, std::ostream& err,
                std::istream& in);

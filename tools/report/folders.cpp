@@ -240,6 +240,13 @@ bool MakeFolder(const std::string& path, std::string& error) {
   return false;
 }
 
+bool RemoveEmptyFolder(const std::string& folder, std::string& error) {
+  // RemoveDirectory takes an empty folder only.
+  if (RemoveDirectoryA(folder.c_str())) return true;
+  error = SystemMessage(GetLastError());
+  return false;
+}
+
 std::string WritableName(const std::string& name) { return name; }
 
 std::string ProgramFolder() {
@@ -375,6 +382,21 @@ bool MakeFolder(const std::string& path, std::string& error) {
   }
   if (KindOf(path) != PathKind::Folder) {
     error = "not a folder";
+    return false;
+  }
+  return true;
+}
+
+bool RemoveEmptyFolder(const std::string& folder, std::string& error) {
+  std::error_code ec;
+  if (KindOf(folder) != PathKind::Folder) {
+    error = "not a folder";
+    return false;
+  }
+  // remove() takes a folder only when it is empty (rmdir).
+  std::filesystem::remove(folder, ec);
+  if (ec) {
+    error = ec.message();
     return false;
   }
   return true;

@@ -81,6 +81,9 @@ bool MakeFolder(const std::string& path, std::string& error);
 // error set when it cannot be read.
 std::optional<bool> IsEmptyFolder(const std::string& folder,
                                   std::string& error);
+// Removes the folder if it is empty; a folder with anything in it stays,
+// and false comes back with error set.
+bool RemoveEmptyFolder(const std::string& folder, std::string& error);
 
 // The path made absolute (on POSIX with its links resolved as far as it
 // exists).

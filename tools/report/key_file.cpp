@@ -1,7 +1,9 @@
 // key_file.cpp - reads, extends and writes the key of a shared dataset.
 #include "key_file.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "code_page_1250_utf8.h"
 #include "csv.h"
@@ -33,6 +35,35 @@ std::optional<unsigned long> NumberOf(std::string_view code, char letter) {
   return number;
 }
 
+// The role a row gives, or that its code's letter tells when it gives none;
+// empty with error set when it is neither.
+std::optional<NameRole> RoleOf(std::string_view role, std::string_view code,
+                               std::string& error) {
+  auto same = [role](std::string_view word) {
+    return std::equal(role.begin(), role.end(), word.begin(), word.end(),
+                      [](char a, char b) {
+                        return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+                      });
+  };
+  if (same("participant")) return NameRole::Participant;
+  if (same("experimenter")) return NameRole::Experimenter;
+  if (!role.empty()) {
+    error = "the role is participant or experimenter, not \"" +
+            std::string(role) + "\"";
+    return std::nullopt;
+  }
+  if (code.starts_with('K')) return NameRole::Participant;
+  if (code.starts_with('E')) return NameRole::Experimenter;
+  error = "the code " + std::string(code) +
+          " begins with neither K nor E, so give its role, participant or "
+          "experimenter, in a column role (the header name,code,role)";
+  return std::nullopt;
+}
+
+const char* RoleName(NameRole role) {
+  return role == NameRole::Participant ? "participant" : "experimenter";
+}
+
 }  // namespace
 
 std::optional<NameKey> NameKey::Read(std::string_view text,
@@ -49,9 +80,12 @@ std::optional<NameKey> NameKey::Read(std::string_view text,
   CsvRecords records;
   for (const char separator : {',', ';', '\t'}) {
     records = ReadCsvRecords(text, separator);
-    if (!records.rows.empty() && records.rows[0].size() == 2 &&
-        records.rows[0][0] == "name" && records.rows[0][1] == "code") {
-      break;
+    if (!records.rows.empty()) {
+      const std::vector<std::string>& header = records.rows[0];
+      if ((header.size() == 2 || header.size() == 3) && header[0] == "name" &&
+          header[1] == "code" && (header.size() == 2 || header[2] == "role")) {
+        break;
+      }
     }
     records.rows.clear();
   }
@@ -60,41 +94,62 @@ std::optional<NameKey> NameKey::Read(std::string_view text,
     return std::nullopt;
   }
   if (records.rows.empty()) {
-    error = "1: the first line must be the header name,code";
+    error = "1: the first line must be the header name,code,role";
     return std::nullopt;
   }
+  const std::size_t columns = records.rows[0].size();
   for (std::size_t r = 1; r < records.rows.size(); ++r) {
     const std::vector<std::string>& row = records.rows[r];
     const std::string line = std::to_string(records.lines[r]);
     if (row.size() == 1 && row[0].empty()) continue;  // an empty line
-    if (row.size() != 2 || row[0].empty() || row[1].empty()) {
-      error = line + ": a row holds one name and its code";
+    // A spreadsheet may leave an empty role off the row's end.
+    if (row.size() < 2 || row.size() > columns || row[0].empty() ||
+        row[1].empty()) {
+      error = line + (columns == 2
+                          ? ": a row holds one name and its code"
+                          : ": a row holds one name, its code and its role");
       return std::nullopt;
     }
-    const auto named = key.by_name_.find(row[0]);
+    std::string reason;
+    const std::optional<NameRole> role =
+        RoleOf(row.size() == 3 ? row[2] : std::string(), row[1], reason);
+    if (!role) {
+      error = line + ": " + reason;
+      return std::nullopt;
+    }
+    const auto named = key.by_name_.find(std::pair(*role, row[0]));
     if (named != key.by_name_.end()) {
       const std::string& code = key.entries_[named->second].code;
       if (code == row[1]) continue;  // the same row again
       error = line + ": the name \"" + row[0] + "\" has two codes, " + code +
-              " and " + row[1];
+              " and " + row[1] + ", as " + RoleName(*role);
       return std::nullopt;
     }
     const auto coded = key.by_code_.find(row[1]);
     if (coded != key.by_code_.end()) {
       error = line + ": the code " + row[1] + " stands for two names, \"" +
               key.entries_[coded->second].name + "\" and \"" + row[0] + "\"";
+      if (key.entries_[coded->second].name == row[0]) {
+        error = line + ": the code " + row[1] + " stands for \"" + row[0] +
+                "\" both as participant and as experimenter";
+      }
       return std::nullopt;
     }
-    key.by_name_.emplace(row[0], key.entries_.size());
-    key.by_code_.emplace(row[1], key.entries_.size());
-    key.entries_.push_back({row[0], row[1]});
+    key.Add({row[0], row[1], *role});
   }
   return key;
 }
 
+void NameKey::Add(Entry entry) {
+  by_name_.emplace(std::pair(entry.role, entry.name), entries_.size());
+  by_code_.emplace(entry.code, entries_.size());
+  entries_.push_back(std::move(entry));
+}
+
 std::string NameKey::CodeFor(const std::string& name, NameRole role) {
   if (name.empty()) return {};
-  if (const auto named = by_name_.find(name); named != by_name_.end()) {
+  if (const auto named = by_name_.find(std::pair(role, name));
+      named != by_name_.end()) {
     return entries_[named->second].code;
   }
   const CodeKind kind = KindOf(role);
@@ -112,10 +167,8 @@ std::string NameKey::CodeFor(const std::string& name, NameRole role) {
     std::snprintf(text, sizeof text, "%c%0*lu", kind.letter, kind.digits, next);
     code = text;
   }
-  by_name_.emplace(name, entries_.size());
-  by_code_.emplace(code, entries_.size());
-  entries_.push_back({name, code});
-  added_ = true;
+  Add({name, code, role});
+  ++added_;
   return code;
 }
 
@@ -125,10 +178,12 @@ std::string NameKey::Text() const {
   CsvWriter csv(CsvFormat{.byte_order_mark = true});
   csv.Text("name");
   csv.Text("code");
+  csv.Text("role");
   csv.EndRow();
   for (const Entry& entry : entries_) {
     csv.Text(entry.name);
     csv.Text(entry.code);
+    csv.Text(RoleName(entry.role));
     csv.EndRow();
   }
   return csv.text();

@@ -323,7 +323,7 @@ std::string CountsText(const RunCounts& counts) {
 }
 
 int RunReport(const std::vector<std::string>& args, std::ostream& out,
-              std::ostream& err, RunCounts* counts) {
+              std::ostream& err, RunCounts* counts, std::ostream* messages) {
   const ReportArgs parsed = ParseReportArgs(args);
   if (parsed.help) {
     out << kReportUsage;
@@ -361,8 +361,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   // Every line said on standard error, for the overview page too.
   std::vector<std::string> notes;
-  auto say = [&err, &notes](const std::string& line) {
-    err << line << "\n";
+  std::ostream& said = messages ? *messages : err;
+  auto say = [&said, &notes](const std::string& line) {
+    said << line << "\n";
     notes.push_back(PathText(line));
   };
   // A note says what was done, no fault: the page shows it apart.

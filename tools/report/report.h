@@ -74,8 +74,11 @@ std::string CountsText(const RunCounts& counts);
 
 // The whole command: parses args, reads the inputs, writes the outputs and
 // the messages; the result is the exit status. counts, when given, gets
-// what was read.
+// what was read. messages, when given, takes the lines about the inputs
+// (what is left out, the warnings) in place of err, as for a second run
+// over inputs whose lines have been shown.
 int RunReport(const std::vector<std::string>& args, std::ostream& out,
-              std::ostream& err, RunCounts* counts = nullptr);
+              std::ostream& err, RunCounts* counts = nullptr,
+              std::ostream* messages = nullptr);
 
 }  // namespace kelora::report

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 
 #include "csv.h"
@@ -85,34 +86,73 @@ std::optional<std::size_t> ColumnOf(const Table& table, std::string_view name) {
   return static_cast<std::size_t>(at - table.header.begin());
 }
 
-// Gives every name of the summary its code, the examinations taken in the
-// order in which they began (those without a date last), so that a code
-// tells no more than the date does.
-void AssignCodes(const Table& summary, NameKey& key) {
+// What the dataset keeps of when an examination began, by which new codes
+// are given: its date and time, its month or nothing.
+std::pair<std::string, std::string> KeptWhen(const std::string& date,
+                                             const std::string& time,
+                                             ShareDates dates) {
+  switch (dates) {
+    case ShareDates::Date:
+      return {date, time};
+    case ShareDates::Month:
+      return {date.substr(0, 7), {}};
+    case ShareDates::None:
+      break;
+  }
+  return {};
+}
+
+// Gives every name of the summary its code, in the order in which the
+// names' first examinations began as far as the dataset keeps it (those
+// without a date last): by date and time, by month, or not at all. Names
+// that it does not tell apart, with none every one, are taken in an order
+// drawn at random, so that a code tells no more than the dates kept.
+void AssignCodes(const Table& summary, ShareDates dates, NameKey& key) {
   const auto participant = ColumnOf(summary, "participant");
   const auto experimenter = ColumnOf(summary, "experimenter");
   const auto date = ColumnOf(summary, "date");
   const auto time = ColumnOf(summary, "time");
   if (!participant || !experimenter || !date || !time) return;
+  using When = std::pair<std::string, std::string>;
+  auto before = [](const When& a, const When& b) {
+    if (a.first.empty() != b.first.empty()) return b.first.empty();
+    return a < b;
+  };
   std::vector<const std::vector<std::string>*> order;
   for (const auto& row : summary.rows) order.push_back(&row);
   std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) {
-    const std::string& date_a = (*a)[*date];
-    const std::string& date_b = (*b)[*date];
-    if (date_a.empty() != date_b.empty()) return date_b.empty();
-    return std::pair(date_a, (*a)[*time]) < std::pair(date_b, (*b)[*time]);
+    return before({(*a)[*date], (*a)[*time]}, {(*b)[*date], (*b)[*time]});
   });
-  for (const auto* row : order) {
-    key.CodeFor((*row)[*participant], NameRole::Participant);
-    key.CodeFor((*row)[*experimenter], NameRole::Experimenter);
+  std::random_device entropy;
+  std::seed_seq seed{entropy(), entropy(), entropy(), entropy()};
+  std::mt19937_64 random(seed);
+  for (const auto& [column, role] :
+       {std::pair(*participant, NameRole::Participant),
+        std::pair(*experimenter, NameRole::Experimenter)}) {
+    std::vector<std::pair<std::string, When>> names;  // each once, first kept
+    std::set<std::string> seen;
+    for (const auto* row : order) {
+      if (seen.insert((*row)[column]).second) {
+        names.emplace_back((*row)[column],
+                           KeptWhen((*row)[*date], (*row)[*time], dates));
+      }
+    }
+    if (dates != ShareDates::Date) {
+      std::shuffle(names.begin(), names.end(), random);
+      std::stable_sort(names.begin(), names.end(),
+                       [&](const auto& a, const auto& b) {
+                         return before(a.second, b.second);
+                       });
+    }
+    for (const auto& [name, when] : names) key.CodeFor(name, role);
   }
 }
 
 // The table with the names coded, the file column left out and the dates
 // cut as asked; its rows in the order of the participants' codes, so that
 // no order of the names shows through.
-std::string ShareTable(const Table& table, NameKey& key, ShareDates dates,
-                       std::vector<std::string>& columns) {
+SharedFile ShareTable(const char* file_name, const Table& table, NameKey& key,
+                      ShareDates dates, std::vector<std::string>& columns) {
   std::vector<Treatment> treatments;
   for (const std::string& name : table.header) {
     treatments.push_back(TreatmentOf(name, dates));
@@ -155,7 +195,7 @@ std::string ShareTable(const Table& table, NameKey& key, ShareDates dates,
     for (const std::string& field : row) csv.Text(field);
     csv.EndRow();
   }
-  return csv.text();
+  return {file_name, csv.text(), rows.size()};
 }
 
 // The meanings of the columns of one table, those the dataset changes
@@ -378,27 +418,90 @@ SharedDataset BuildSharedDataset(const ReportTexts& texts,
                                  std::string_view date_created) {
   const bool sounds = study.sounds != nullptr;
   const Table summary = ReadTable(texts.summary);
-  AssignCodes(summary, key);
-  std::set<std::string> participants;
+  AssignCodes(summary, options.dates, key);
+  // The description counts an examination without a name as one person.
+  std::set<std::string> participants, experimenters;
   if (const auto column = ColumnOf(summary, "participant")) {
     for (const auto& row : summary.rows) participants.insert(row[*column]);
+  }
+  if (const auto column = ColumnOf(summary, "experimenter")) {
+    for (const auto& row : summary.rows) {
+      if (!row[*column].empty()) experimenters.insert(row[*column]);
+    }
   }
   std::vector<DescribedTable> described = {
       {"summary", {}, SharedMeanings(SummaryColumnMeanings(sounds))},
       {"trials", {}, SharedMeanings(TrialColumnMeanings(sounds))},
       {"per-phase", {}, SharedMeanings(PhaseColumnMeanings())}};
   SharedDataset dataset;
-  dataset.data_files = {
-      {kSharedSummary,
-       ShareTable(summary, key, options.dates, described[0].columns)},
-      {kSharedTrials, ShareTable(ReadTable(texts.trials), key, options.dates,
-                                 described[1].columns)},
-      {kSharedPhases, ShareTable(ReadTable(texts.phases), key, options.dates,
-                                 described[2].columns)}};
+  dataset.data_files = {ShareTable(kSharedSummary, summary, key, options.dates,
+                                   described[0].columns),
+                        ShareTable(kSharedTrials, ReadTable(texts.trials), key,
+                                   options.dates, described[1].columns),
+                        ShareTable(kSharedPhases, ReadTable(texts.phases), key,
+                                   options.dates, described[2].columns)};
+  dataset.participants = participants.size() - participants.count({});
+  dataset.experimenters = experimenters.size();
+  if (study.groups) dataset.group_columns = study.groups->columns;
   dataset.description =
       DescriptionJson(options, VariablesMeasured(described, options.dates),
                       summary.rows.size(), participants.size(), date_created);
   return dataset;
+}
+
+std::string SharedText(const SharedDataset& dataset,
+                       const ShareOptions& options, std::size_t codes_added) {
+  auto many = [](std::size_t n, const char* one, const char* more) {
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+  };
+  const std::pair<const char*, const char*> rows_are[] = {
+      {"examination", "examinations"},
+      {"trial", "trials"},
+      {"phase", "phases"}};
+  std::string text = "kelora-report: the dataset to share is written, in\n  " +
+                     WithoutTrailingSeparators(options.folder) + "\n  " +
+                     kDescriptionFile + "  what each column holds\n";
+  for (std::size_t f = 0;
+       f < dataset.data_files.size() && f < std::size(rows_are); ++f) {
+    const SharedFile& file = dataset.data_files[f];
+    text += "  " + JoinPath(kDataFolder, file.name) + "  " +
+            many(file.rows, rows_are[f].first, rows_are[f].second) + "\n";
+  }
+  text +=
+      "kelora-report: kept: every column of the tables but file, with "
+      "codes for\n  the names of " +
+      many(dataset.participants, "participant", "participants") + " and " +
+      many(dataset.experimenters, "experimenter", "experimenters") + "\n";
+  switch (options.dates) {
+    case ShareDates::Date:
+      text +=
+          "kelora-report: kept: the date and the time of each examination\n";
+      break;
+    case ShareDates::Month:
+      text +=
+          "kelora-report: kept: the month of each examination (date as "
+          "YYYY-MM), no time\n";
+      break;
+    case ShareDates::None:
+      text += "kelora-report: kept: no date and no time of the examinations\n";
+      break;
+  }
+  if (!dataset.group_columns.empty()) {
+    text += "kelora-report: kept from the groups table, as they are:\n  ";
+    for (std::size_t c = 0; c < dataset.group_columns.size(); ++c) {
+      if (c > 0) text += ", ";
+      text += InPathEncoding(dataset.group_columns[c]);
+    }
+    text += "\n";
+  }
+  text +=
+      "kelora-report: the key of names and codes, which stays with the "
+      "lab:\n  " +
+      options.key + " (" +
+      (codes_added == 0 ? std::string("no code added")
+                        : many(codes_added, "code", "codes") + " added") +
+      ")\n";
+  return text;
 }
 
 bool ShareStudy(const std::vector<SourceFile>& files, const StudyData& study,
@@ -430,8 +533,14 @@ bool ShareStudy(const std::vector<SourceFile>& files, const StudyData& study,
     }
   };
   write(JoinPath(folder, kDescriptionFile), dataset.description);
-  for (const auto& [name, text] : dataset.data_files) {
-    write(JoinPath(data, name), text);
+  for (const SharedFile& file : dataset.data_files) {
+    write(JoinPath(data, file.name), file.text);
+  }
+  if (written) {
+    err << SharedText(dataset, options, key.added());
+  } else {
+    err << "kelora-report: the dataset in " << options.folder
+        << " is not whole: mend what is named above and run again\n";
   }
   return written;
 }

@@ -4,6 +4,7 @@
 // keeps for itself.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,10 +31,18 @@ inline constexpr const char* kSharedPhases =
 inline constexpr const char* kDateCreatedVariable =
     "KELORA_REPORT_DATE_CREATED";
 
+struct SharedFile {
+  std::string name;  // under data/
+  std::string text;
+  std::size_t rows = 0;  // below the header
+};
+
 struct SharedDataset {
   std::string description;  // dataset_description.json
-  // Each data file's name under data/ with its text.
-  std::vector<std::pair<std::string, std::string>> data_files;
+  std::vector<SharedFile> data_files;
+  std::size_t participants = 0;  // the names coded
+  std::size_t experimenters = 0;
+  std::vector<std::string> group_columns;  // kept as the lab gave them
 };
 
 // Checks, before anything is written, that the dataset can go where it is
@@ -47,15 +56,23 @@ std::optional<NameKey> PrepareShare(const ReportOptions& options,
 
 // The dataset of tables written in the default format (, and .), the
 // names coded by key; a name new to the key gets the next code, in the
-// order in which the examinations began.
+// order in which the examinations began as far as the dates kept tell it,
+// else in an order drawn at random.
 SharedDataset BuildSharedDataset(const ReportTexts& texts,
                                  const ShareOptions& options,
                                  const StudyData& study, NameKey& key,
                                  std::string_view date_created);
 
+// What --share says once it has written the dataset: the folder and its
+// files, what they keep of the dates and of the columns, and the key with
+// the number of codes added, each path on a line of its own.
+std::string SharedText(const SharedDataset& dataset,
+                       const ShareOptions& options, std::size_t codes_added);
+
 // The whole of --share after the checks: builds the tables, writes the key
 // (first, so that no code in the dataset is missing from it) and then the
-// dataset. False, with the reasons on err, when something is not written.
+// dataset, and says so on err (SharedText). False, with the reasons on
+// err, when something is not written.
 bool ShareStudy(const std::vector<SourceFile>& files, const StudyData& study,
                 const ShareOptions& options, NameKey& key, std::ostream& err);
 
