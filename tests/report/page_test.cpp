@@ -4,7 +4,10 @@
 // Chromium: browser/page_test.py.)
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "group_plot.h"
@@ -103,6 +106,77 @@ TEST(GroupPlot, CountsBeyondOneAndNoValues) {
   EXPECT_NE(nat.find(R"(cy="52" r="4")"), std::string::npos) << nat;
   EXPECT_NE(GroupPlotSvg({"GER", "group", {}}).find(">no values</text>"),
             std::string::npos);
+}
+
+// The centres of the plot's circles, in the order drawn.
+std::vector<std::pair<int, int>> Centres(const std::string& svg) {
+  static const std::regex circle(R"re(<circle cx="(-?\d+)" cy="(-?\d+)")re");
+  std::vector<std::pair<int, int>> centres;
+  for (auto at = std::sregex_iterator(svg.begin(), svg.end(), circle);
+       at != std::sregex_iterator(); ++at) {
+    centres.emplace_back(std::stoi((*at)[1]), std::stoi((*at)[2]));
+  }
+  return centres;
+}
+
+// Tied and near-equal values spread sideways: every participant a point
+// of its own, apart from the others by a circle's width where the group's
+// column has room, and within the column always. The points of five
+// patients with GER 0.5 come seven apart in the table's order.
+TEST(GroupPlot, TiedValuesEachAPointOfItsOwn) {
+  struct Case {
+    const char* what;
+    std::size_t groups;
+    std::vector<double> values;  // of each group alike
+    bool room;                   // for every point a circle's width apart
+  };
+  std::vector<double> patients;
+  for (int k = 0; k < 15; ++k) patients.push_back(k % 7 == 0 ? 0.5 : k / 25.0);
+  patients.push_back(0.5);
+  patients.push_back(0.5);
+  const Case cases[] = {
+      {"five tied with GER 0.5 among others", 2, patients, true},
+      {"near-equal: within a radius and a diameter",
+       2,
+       {0.5, 0.501, 0.505, 0.51, 0.52, 0.53, 0.5, 0.515},
+       true},
+      {"four tied in each of eight narrow columns",
+       8,
+       {0.25, 0.25, 0.25, 0.25},
+       true},
+      {"thirty tied in each of eight narrow columns", 8,
+       std::vector<double>(30, 0.75), false},
+      {"NAT: tied counts", 3, {44, 44, 44, 58, 58, 45, 113, 44}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupPlotData data{"GER", "group", {}};
+    for (std::size_t g = 0; g < c.groups; ++g) {
+      for (std::size_t k = 0; k < c.values.size(); ++k) {
+        // Appended, not "g" + ...: MinGW's GCC 12 warns of that falsely.
+        std::string group = "g", participant = "P";
+        group += std::to_string(g);
+        participant += std::to_string(k);
+        data.points.push_back({group, participant, c.values[k]});
+      }
+    }
+    const std::vector<std::pair<int, int>> centres =
+        Centres(GroupPlotSvg(data));
+    ASSERT_EQ(centres.size(), data.points.size());
+    EXPECT_EQ(std::set(centres.begin(), centres.end()).size(), centres.size());
+    // The groups share the 360 pixels from 60 alike; a circle's radius is 4.
+    const int slot = 360 / static_cast<int>(c.groups);
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+      const int left = 60 + static_cast<int>(k / c.values.size()) * slot;
+      EXPECT_GE(centres[k].first - 4, left) << k;
+      EXPECT_LE(centres[k].first + 4, left + slot) << k;
+      for (std::size_t j = 0; j < k && c.room; ++j) {
+        const int dx = centres[k].first - centres[j].first;
+        const int dy = centres[k].second - centres[j].second;
+        EXPECT_GE(dx * dx + dy * dy, 8 * 8) << j << " and " << k;
+      }
+    }
+  }
 }
 
 int Count(const std::string& text, const std::string& part) {
