@@ -230,12 +230,14 @@ TEST(OverviewPage, NeedsNothingFromOutside) {
                       "files, 2 examinations; 1 left out (see the messages "
                       "below)</p>\n"),
             std::string::npos);
-  EXPECT_NE(page.find("<thead><tr><th scope=\"col\">participant</th><th "
+  // The names sort and align as text: "007" is no number.
+  EXPECT_NE(page.find("<thead><tr><th scope=\"col\" data-sort=\"text\">"
+                      "participant</th><th "
                       "scope=\"col\">exam</th><th scope=\"col\">ending</th><th "
                       "scope=\"col\">nat</th><th scope=\"col\">aler</th><th "
                       "scope=\"col\">rer</th><th scope=\"col\">ger</th><th "
-                      "scope=\"col\">file</th><th scope=\"col\">experimenter"
-                      "</th>"),
+                      "scope=\"col\">file</th><th scope=\"col\" "
+                      "data-sort=\"text\">experimenter</th>"),
             std::string::npos);
   EXPECT_NE(
       page.find("<tr><td>T-03</td><td class=\"number\">1</td><td>early</td>"
