@@ -4,6 +4,8 @@
 // Chromium: browser/page_test.py.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <regex>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include "group_plot.h"
 #include "overview_page.h"
 #include "report.h"
+#include "report_runs.h"
 #include "statistics.h"
 #include "test_files.h"
 
@@ -21,7 +24,11 @@ namespace {
 
 using testing::Fixture;
 using testing::Golden;
+using testing::ReadBytes;
+using testing::RunOutcome;
+using testing::RunWith;
 using testing::SameBytes;
+using testing::Scratch;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -69,7 +76,7 @@ TEST(GroupPlot, PointsAndMediansWhereWorkedOut) {
                             {"patient", "P3", 0.4},
                             {"control", "C3", 0.2},
                             {"patient", "P4", 0.3}}};
-  const std::string svg = GroupPlotSvg(data);
+  const std::string svg = GroupPlotSvg(data, '.');
   EXPECT_TRUE(SameBytes(svg, Golden("group_plot.svg")));
   for (const char* line :
        {R"(<line x1="126" y1="200" x2="174" y2="200")",
@@ -88,7 +95,8 @@ TEST(GroupPlot, GroupsInTheOrderOfThePoints) {
                                         "age",
                                         {{"id\xC5\x91s", "A", 44},
                                          {"fiatal", "B", 58},
-                                         {"id\xC5\x91s", "C", 50}}});
+                                         {"id\xC5\x91s", "C", 50}}},
+                                       '.');
   EXPECT_NE(svg.find(R"(<text x="150" y="258" text-anchor="middle">id)"
                      "\xC5\x91s</text>"),
             std::string::npos)
@@ -100,11 +108,11 @@ TEST(GroupPlot, GroupsInTheOrderOfThePoints) {
 
 TEST(GroupPlot, CountsBeyondOneAndNoValues) {
   const std::string nat = GroupPlotSvg(
-      {"NAT", "sex", {{"f", "A", 44}, {"f", "B", 58}, {"m", "C", 113}}});
+      {"NAT", "sex", {{"f", "A", 44}, {"f", "B", 58}, {"m", "C", 113}}}, '.');
   // 0 to 120 in steps of 20: 113 at 240 - 113 * 200 / 120.
   EXPECT_NE(nat.find(">120</text>"), std::string::npos);
   EXPECT_NE(nat.find(R"(cy="52" r="4")"), std::string::npos) << nat;
-  EXPECT_NE(GroupPlotSvg({"GER", "group", {}}).find(">no values</text>"),
+  EXPECT_NE(GroupPlotSvg({"GER", "group", {}}, '.').find(">no values</text>"),
             std::string::npos);
 }
 
@@ -161,7 +169,7 @@ TEST(GroupPlot, TiedValuesEachAPointOfItsOwn) {
       }
     }
     const std::vector<std::pair<int, int>> centres =
-        Centres(GroupPlotSvg(data));
+        Centres(GroupPlotSvg(data, '.'));
     ASSERT_EQ(centres.size(), data.points.size());
     EXPECT_EQ(std::set(centres.begin(), centres.end()).size(), centres.size());
     // The groups share the 360 pixels from 60 alike; a circle's radius is 4.
@@ -249,6 +257,67 @@ TEST(OverviewPage, NeedsNothingFromOutside) {
   EXPECT_NE(page.find("<figure class=\"curve\" id=\"curve-2\">"),
             std::string::npos);
   EXPECT_NE(page.find("<h2>By group</h2>"), std::string::npos);
+}
+
+// What a reader sees of a page or a picture: its text outside the tags,
+// without the page's style and script.
+std::string TextContent(const std::string& markup) {
+  static const std::regex hidden(
+      R"re(<style>[\s\S]*?</style>|<script>[\s\S]*?</script>|<[^>]*>)re");
+  return std::regex_replace(markup, hidden, " ");
+}
+
+// With tables for Hungarian Excel, the page and the plots written with
+// them show their numbers with the tables' decimal comma: the table's
+// cells, the curves' captions, the group plots' axes and tooltips.
+TEST(OverviewPage, TheTablesDecimalMarkThroughout) {
+  const std::string work = Scratch("comma");
+  std::string error;
+  const std::string groups = JoinPath(work, "groups.csv");
+  ASSERT_TRUE(WriteWholeFile(groups,
+                             "participant;group\r\nP101;A\r\nP102;A\r\n"
+                             "P104;B\r\nP105;B\r\nP106;B\r\n",
+                             error))
+      << error;
+  const std::string page = JoinPath(work, "overview.html");
+  const std::string curves = JoinPath(work, "curves");
+  const std::string figures = JoinPath(work, "figures");
+  const RunOutcome run =
+      RunWith({"--sep", ";", "--decimal", ",", "--bom", "--groups", groups,
+               "--group-by", "group", "--group-plots", figures, "--plots",
+               curves, "--html", page, "--summary",
+               JoinPath(work, "summary.csv"), KELORA_REPORT_FIXTURES});
+  EXPECT_EQ(run.status, 1) << run.err;  // Kelora_notes.txt is no result file
+  struct Output {
+    std::string path;
+    std::vector<std::string> shown;  // some of its numbers
+  };
+  const Output outputs[] = {
+      {page,
+       {"<td class=\"number\">0,0862</td>", "ALER 0,0862 \xC2\xB7 RER 0,1944",
+        ">0,2</text>", "<title>P101: 0,08621</title>"}},
+      {JoinPath(curves, "curve_Kelora_P101_exam1.svg"),
+       {"ALER 0,0862 \xC2\xB7 RER 0,1944 \xC2\xB7 GER 0,0833"}},
+      {JoinPath(curves, "curve_Kelora_T03_exam1.svg"), {"ALER 0,3000"}},
+      {JoinPath(figures, "group_aler.svg"),
+       {">0,2</text>", ">0,8</text>", "<title>P105: 0,02128</title>"}},
+      {JoinPath(figures, "group_ger.svg"), {"<title>P101: 0,08333</title>"}},
+      {JoinPath(figures, "group_nat.svg"), {">40</text>"}},
+  };
+  static const std::regex point_number(R"(\d\.\d)");
+  for (const Output& output : outputs) {
+    SCOPED_TRACE(output.path);
+    const std::string text = ReadBytes(output.path);
+    ASSERT_FALSE(text.empty());
+    const std::string content = TextContent(text);
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(content, found, point_number))
+        << content.substr(std::max<std::ptrdiff_t>(found.position() - 40, 0),
+                          50);
+    for (const std::string& part : output.shown) {
+      EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+  }
 }
 
 }  // namespace

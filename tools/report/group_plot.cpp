@@ -35,11 +35,14 @@ constexpr AxesStyle kAxes;
 // six steps.
 double ValueStep(double span) { return RoundStepForSteps(span, 6, 1e-6); }
 
-// Up to four significant digits, without trailing zeros ("0.25", "120").
-std::string Number(double value) {
+// Up to four significant digits, without trailing zeros ("0.25", "120"),
+// with the decimal mark given.
+std::string Number(double value, char decimal_mark) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4g", value);
-  return text;
+  std::string number = text;
+  std::replace(number.begin(), number.end(), '.', decimal_mark);
+  return number;
 }
 
 // The sideways offset of each point of a group from the column's middle,
@@ -96,7 +99,7 @@ std::string GroupPlotFileName(const std::string& measure) {
   return name + ".svg";
 }
 
-std::string GroupPlotSvg(const GroupPlotData& data) {
+std::string GroupPlotSvg(const GroupPlotData& data, char decimal_mark) {
   // Each group with its points, in the order the points name the groups.
   std::vector<std::pair<std::string, std::vector<const GroupPoint*>>> groups;
   double high = 0, low = 0;
@@ -130,7 +133,7 @@ std::string GroupPlotSvg(const GroupPlotData& data) {
            R"(font-size="15" font-weight="bold")");
   std::vector<PlacedTick> ticks;
   for (double v = bottom; v <= top + step / 2; v += step) {
-    ticks.push_back({y(v), Number(v)});
+    ticks.push_back({y(v), Number(v, decimal_mark)});
   }
   DrawValueTicks(svg, kFrame, kAxes, ticks);
   DrawAxisLines(svg, kFrame, kAxes);
@@ -162,7 +165,8 @@ std::string GroupPlotSvg(const GroupPlotData& data) {
       svg.Circle(
           centre + offsets[k], ys[k], kRadius,
           std::string("fill=\"") + kPointColour + "\" fill-opacity=\"0.7\"",
-          points[k]->participant + ": " + Number(points[k]->value));
+          points[k]->participant + ": " +
+              Number(points[k]->value, decimal_mark));
     }
     const int median_y = y(Median(values));
     const int half = std::min(24, slot / 2 - 2);

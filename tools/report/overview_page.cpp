@@ -218,7 +218,7 @@ void GroupSection(std::string& html, const PageContent& content) {
           "bar is the group's median.</p>\n<div class=\"groups\">\n";
   for (const GroupPlotData& plot : content.group_plots) {
     html += "<figure class=\"group-plot\">\n";
-    html += InlineSvg(GroupPlotSvg(plot));
+    html += InlineSvg(GroupPlotSvg(plot, content.format.decimal_mark));
     html += "</figure>\n";
   }
   html += "</div>\n";

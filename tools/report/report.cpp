@@ -131,7 +131,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       WritePhaseRows(phases, row);
       if (with_plots) {
         texts.plots.push_back({PlotName(file.path, exam.index, plot_names),
-                               LearningCurveSvg(row)});
+                               LearningCurveSvg(row, format.decimal_mark)});
       }
     }
   }
@@ -422,8 +422,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (options.group_plots) {
     std::vector<Plot> group_plots;
     for (const GroupPlotData& plot : texts.group_plots) {
-      group_plots.push_back(
-          {GroupPlotFileName(plot.measure), GroupPlotSvg(plot)});
+      group_plots.push_back({GroupPlotFileName(plot.measure),
+                             GroupPlotSvg(plot, options.format.decimal_mark)});
     }
     written = WritePlots(*options.group_plots, group_plots, err) && written;
   }
