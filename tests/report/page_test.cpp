@@ -219,7 +219,8 @@ TEST(OverviewPage, NeedsNothingFromOutside) {
                     {},
                     texts.plots,
                     {{"NAT", "group", {{"a", "P101", 58}, {"b", "T-03", 10}}}},
-                    {2, 2, 1}});
+                    {2, 2, 1},
+                    {}});
   // Only the SVG namespace names an address; nothing is fetched.
   EXPECT_EQ(Count(page, "://"),
             Count(page, "xmlns=\"http://www.w3.org/2000/svg\""));

@@ -14,6 +14,7 @@
 #include "groups.h"
 #include "report.h"
 #include "report_runs.h"
+#include "svg.h"
 #include "test_files.h"
 
 namespace kelora::report {
@@ -169,8 +170,15 @@ TEST(GroupTable, CodePage1250SavedTableJoinsAndTablesStayUtf8) {
       {"--groups", table, "--group-summary", group_summary, "--group-by",
        "csoport", JoinPath(KELORA_REPORT_FIXTURES, "Kelora_Kovacs")});
   EXPECT_EQ(run.status, 0) << run.err;
+  // Kovács Ödön's only examination ended early.
   EXPECT_EQ(run.err,
-            table + ": warning: not UTF-8; read as Windows code page 1250\n");
+            table + ": warning: not UTF-8; read as Windows code page 1250\n" +
+                table + ":2: warning: participant \"" +
+                Native("Kov\xE1"
+                       "cs \xD6"
+                       "d\xF6n") +
+                "\" has no completed examination; not counted in group \"" +
+                Native("id\xF5s") + "\"\n");
   EXPECT_TRUE(IsUtf8(run.out));
   EXPECT_NE(run.out.find(",812.0,812.0,id\xC5\x91s\r\n"), std::string::npos)
       << run.out;
@@ -300,6 +308,83 @@ TEST(GroupSummary, ValuesWorkedOutByHand) {
   }
   // 16 measures for each of the two groups, and the header.
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 33);
+}
+
+// Every participant the group summary and plots leave out is named with
+// the reason, on the console and in the page's section by group: those in
+// the groups table without an examination read, without a completed one
+// or without a group, and those examined without a row there.
+TEST(Groups, EveryParticipantNotCountedNamedWithTheReason) {
+  const std::string work = Scratch("not-counted");
+  const std::string table = JoinPath(work, "groups.csv");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(table,
+                             "participant,group,age\r\n"
+                             "P101,A,23\r\n"
+                             "P102,A,31\r\n"
+                             "P103,A,27\r\n"
+                             "P104,B,22\r\n"
+                             "P105,B,25\r\n"
+                             "P106,,40\r\n"
+                             "Kov\xC3\xA1"
+                             "cs \xC3\x96"
+                             "d\xC3\xB6n,B,35\r\n"
+                             "P999,A,30\r\n",
+                             error))
+      << error;
+  const std::string page = JoinPath(work, "overview.html");
+  const RunOutcome run = RunWith(
+      {"--groups", table, "--group-by", "group", "--group-summary",
+       JoinPath(work, "group_summary.csv"), "--summary",
+       JoinPath(work, "summary.csv"), "--html", page, KELORA_REPORT_FIXTURES});
+  EXPECT_EQ(run.status, 1) << run.err;  // Kelora_notes.txt is no result file
+  auto file = [](const char* name) {
+    return JoinPath(KELORA_REPORT_FIXTURES, name);
+  };
+  struct Case {
+    const char* why;
+    std::string listed;   // on the page, UTF-8
+    std::string console;  // in the paths' encoding
+  };
+  // In the groups table's order, then as the files are read.
+  const Case cases[] = {
+      {"none completed", "P103 (A): no completed examination",
+       table + ":4: warning: participant \"P103\" has no completed "
+               "examination; not counted in group \"A\""},
+      {"no group", "P106: no value in column \"group\"",
+       table + ":7: warning: participant \"P106\" has no value in column "
+               "\"group\"; counted in no group"},
+      {"none completed, a Hungarian name",
+       "Kov\xC3\xA1"
+       "cs \xC3\x96"
+       "d\xC3\xB6n (B): no completed examination",
+       table + ":8: warning: participant \"" +
+           Native("Kov\xE1"
+                  "cs \xD6"
+                  "d\xF6n") +
+           "\" has no completed examination; not counted in group \"B\""},
+      {"no examination", "P999 (A): no examination read",
+       table + ":9: warning: participant \"P999\" is in no examination read"},
+      {"no row, no name", "(no participant name): no row in the groups table",
+       table + ": warning: no row for participant \"\" (" +
+           file("Kelora_P105") + ", exam 2); its fields are left empty"},
+      {"no row", "T-03: no row in the groups table",
+       table + ": warning: no row for participant \"T-03\" (" +
+           file("Kelora_T03") + ", exam 1); its fields are left empty"},
+  };
+  std::string list = "<ul class=\"not-counted\">\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_NE(run.err.find(c.console + "\n"), std::string::npos) << run.err;
+    list += "<li>" + EscapeXml(c.listed) + "</li>\n";
+  }
+  list += "</ul>\n";
+  const std::string html = ReadBytes(page);
+  const std::size_t section = html.find("<h2>By group</h2>");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_EQ(html.find(list), html.find("<ul class=\"not-counted\">", section))
+      << html.substr(section, 800);
+  EXPECT_NE(html.find(list), std::string::npos);
 }
 
 // The overview page's plots by group take the same examinations as the

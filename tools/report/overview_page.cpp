@@ -213,9 +213,25 @@ void SummarySection(std::string& html, const PageContent& content) {
 
 void GroupSection(std::string& html, const PageContent& content) {
   if (content.group_plots.empty()) return;
-  html += "<h2>By " + EscapeXml(content.group_plots.front().group_by) +
+  const std::string& group_by = content.group_plots.front().group_by;
+  html += "<h2>By " + EscapeXml(group_by) +
           "</h2>\n<p>Each participant's first completed examination; the "
-          "bar is the group's median.</p>\n<div class=\"groups\">\n";
+          "bar is the group's median.</p>\n";
+  if (!content.not_counted.empty()) {
+    html +=
+        "<p>Left out of these plots and the group summary:</p>\n"
+        "<ul class=\"not-counted\">\n";
+    for (const NotCounted& left : content.not_counted) {
+      std::string name = left.participant.empty()
+                             ? std::string("(no participant name)")
+                             : left.participant;
+      if (!left.group.empty()) name += " (" + left.group + ")";
+      html += "<li>" + EscapeXml(name + ": " + NotCountedText(left, group_by)) +
+              "</li>\n";
+    }
+    html += "</ul>\n";
+  }
+  html += "<div class=\"groups\">\n";
   for (const GroupPlotData& plot : content.group_plots) {
     html += "<figure class=\"group-plot\">\n";
     html += InlineSvg(GroupPlotSvg(plot, content.format.decimal_mark));

@@ -7,6 +7,7 @@
 
 #include "csv.h"
 #include "group_plot.h"
+#include "group_summary.h"
 #include "report.h"
 
 namespace kelora::report {
@@ -19,6 +20,7 @@ struct PageContent {
   std::vector<Plot> curves;                // one per summary row, in its order
   std::vector<GroupPlotData> group_plots;  // empty without groups
   RunCounts counts;                        // said at the top
+  std::vector<NotCounted> not_counted;     // whom the group plots leave out
 };
 
 std::string OverviewPage(const PageContent& content);
