@@ -151,20 +151,32 @@ TEST(GroupTable, AsSpreadsheetsSaveIt) {
             std::vector<std::string>{"a, b"});
 }
 
-// A table that Excel saved in code page 1250 joins the names with accents
-// and leaves the tables UTF-8, with one warning about the table.
-TEST(GroupTable, CodePage1250SavedTableJoinsAndTablesStayUtf8) {
-  const std::string work = Scratch("groups-1250");
-  const std::string table = JoinPath(work, "groups.csv");
+// A groups table written as groups.csv into a scratch folder of its own.
+struct GroupsFile {
+  std::string work;   // the folder
+  std::string table;  // the file's path
+};
+
+GroupsFile WriteGroupsFile(const std::string& scratch, std::string_view text) {
+  GroupsFile file{Scratch(scratch), ""};
+  file.table = JoinPath(file.work, "groups.csv");
   std::string error;
-  ASSERT_TRUE(WriteWholeFile(table,
-                             "participant;csoport\r\n"
-                             "Kov\xE1"
-                             "cs \xD6"
-                             "d\xF6n;id\xF5s\r\n"
-                             ";\r\n",
-                             error))
-      << error;
+  EXPECT_TRUE(WriteWholeFile(file.table, text, error)) << error;
+  return file;
+}
+
+// A table that Excel saved in code page 1250 joins the names with accents
+// and leaves the tables UTF-8, with one warning about the table (and one
+// that leaves Kovács Ödön, whose only examination ended early, out of the
+// group summary).
+TEST(GroupTable, CodePage1250SavedTableJoinsAndTablesStayUtf8) {
+  const auto [work, table] = WriteGroupsFile("groups-1250",
+                                             "participant;csoport\r\n"
+                                             "Kov\xE1"
+                                             "cs \xD6"
+                                             "d\xF6n;id\xF5s\r\n"
+                                             ";\r\n");
+  std::string error;
   const std::string group_summary = JoinPath(work, "group_summary.csv");
   const RunOutcome run = RunWith(
       {"--groups", table, "--group-summary", group_summary, "--group-by",
@@ -315,23 +327,10 @@ TEST(GroupSummary, ValuesWorkedOutByHand) {
 // the groups table without an examination read, without a completed one
 // or without a group, and those examined without a row there.
 TEST(Groups, EveryParticipantNotCountedNamedWithTheReason) {
-  const std::string work = Scratch("not-counted");
-  const std::string table = JoinPath(work, "groups.csv");
-  std::string error;
-  ASSERT_TRUE(WriteWholeFile(table,
-                             "participant,group,age\r\n"
-                             "P101,A,23\r\n"
-                             "P102,A,31\r\n"
-                             "P103,A,27\r\n"
-                             "P104,B,22\r\n"
-                             "P105,B,25\r\n"
-                             "P106,,40\r\n"
-                             "Kov\xC3\xA1"
-                             "cs \xC3\x96"
-                             "d\xC3\xB6n,B,35\r\n"
-                             "P999,A,30\r\n",
-                             error))
-      << error;
+  // The fixtures' table with P106 in no group.
+  std::string text = kGroups;
+  text.replace(text.find("P106,B,"), 7, "P106,,");
+  const auto [work, table] = WriteGroupsFile("not-counted", text);
   const std::string page = JoinPath(work, "overview.html");
   const RunOutcome run = RunWith(
       {"--groups", table, "--group-by", "group", "--group-summary",
