@@ -296,7 +296,7 @@ TEST(RunDropped, ARefusedGroupsTableWritesNothing) {
   };
   const Case cases[] = {
       {"a column of the tables", "participant,nat\r\nP101,1\r\n",
-       "column \"nat\" is empty or a column of the tables already"},
+       "column \"nat\" is a column of the tables already"},
       {"a participant twice", "participant,group\r\nP101,A\r\nP101,B\r\n",
        "P101"},
       {"no participant column", "name,group\r\nP101,A\r\n", "participant"},

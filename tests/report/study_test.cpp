@@ -15,6 +15,7 @@
 #include "report.h"
 #include "report_runs.h"
 #include "share.h"
+#include "svg.h"
 #include "test_files.h"
 
 namespace kelora::report {
@@ -151,6 +152,20 @@ TEST(GroupTable, AsSpreadsheetsSaveIt) {
             std::vector<std::string>{"a, b"});
 }
 
+// A groups table written as groups.csv into a scratch folder of its own.
+struct GroupsFile {
+  std::string work;   // the folder
+  std::string table;  // the file's path
+};
+
+GroupsFile WriteGroupsFile(const std::string& scratch, std::string_view text) {
+  GroupsFile file{Scratch(scratch), ""};
+  file.table = JoinPath(file.work, "groups.csv");
+  std::string error;
+  EXPECT_TRUE(WriteWholeFile(file.table, text, error)) << error;
+  return file;
+}
+
 // A column with neither a name nor a value, as a spreadsheet saves when a
 // cell beyond the table was once touched, is passed over wherever it is,
 // also where the header ends before it.
@@ -192,19 +207,17 @@ TEST(GroupTable, PassesOverColumnsWithoutNameOrValue) {
 
 // A table that Excel saved in code page 1250 joins the names with accents
 // and leaves the tables UTF-8, with one note of how the table was read: no
-// warning, and on the page apart from the warnings.
+// warning about the table, and on the page apart from the warnings; one
+// warning leaves Kovács Ödön, whose only examination ended early, out of the
+// group summary.
 TEST(GroupTable, CodePage1250SavedTableJoinsAndTablesStayUtf8) {
-  const std::string work = Scratch("groups-1250");
-  const std::string table = JoinPath(work, "groups.csv");
+  const auto [work, table] = WriteGroupsFile("groups-1250",
+                                             "participant;csoport\r\n"
+                                             "Kov\xE1"
+                                             "cs \xD6"
+                                             "d\xF6n;id\xF5s\r\n"
+                                             ";\r\n");
   std::string error;
-  ASSERT_TRUE(WriteWholeFile(table,
-                             "participant;csoport\r\n"
-                             "Kov\xE1"
-                             "cs \xD6"
-                             "d\xF6n;id\xF5s\r\n"
-                             ";\r\n",
-                             error))
-      << error;
   const std::string group_summary = JoinPath(work, "group_summary.csv");
   const std::string page = JoinPath(work, "overview.html");
   const RunOutcome run =
@@ -215,11 +228,21 @@ TEST(GroupTable, CodePage1250SavedTableJoinsAndTablesStayUtf8) {
   const std::string note = table +
                            ": note: read as Windows code page 1250 (not "
                            "UTF-8), as Excel saves CSV in Hungary";
-  EXPECT_EQ(run.err, note + "\n");
-  EXPECT_NE(ReadWholeFile(page, error)
-                .value_or(error)
-                .find("</ol>\n<p class=\"remark\">" + PathText(note) +
-                      "</p>\n<p>No messages or warnings.</p>\n"),
+  // Kovács Ödön's only examination ended early.
+  const std::string left_out =
+      table + ":2: warning: participant \"" +
+      Native(
+          "Kov\xE1"
+          "cs \xD6"
+          "d\xF6n") +
+      "\" has no completed examination; not counted in group \"" +
+      Native("id\xF5s") + "\"";
+  EXPECT_EQ(run.err, note + "\n" + left_out + "\n");
+  const std::string page_text = ReadWholeFile(page, error).value_or(error);
+  EXPECT_NE(
+      page_text.find("</ol>\n<p class=\"remark\">" + PathText(note) + "</p>\n"),
+      std::string::npos);
+  EXPECT_EQ(page_text.find("class=\"remark\">" + PathText(left_out)),
             std::string::npos);
   EXPECT_TRUE(IsUtf8(run.out));
   EXPECT_NE(run.out.find(",812.0,812.0,id\xC5\x91s\r\n"), std::string::npos)
@@ -445,6 +468,70 @@ TEST(GroupSummary, ValuesWorkedOutByHand) {
   }
   // 16 measures for each of the two groups, and the header.
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 33);
+}
+
+// Every participant the group summary and plots leave out is named with
+// the reason, on the console and in the page's section by group: those in
+// the groups table without an examination read, without a completed one
+// or without a group, and those examined without a row there.
+TEST(Groups, EveryParticipantNotCountedNamedWithTheReason) {
+  // The fixtures' table with P106 in no group.
+  std::string text = kGroups;
+  text.replace(text.find("P106,B,"), 7, "P106,,");
+  const auto [work, table] = WriteGroupsFile("not-counted", text);
+  const std::string page = JoinPath(work, "overview.html");
+  const RunOutcome run = RunWith(
+      {"--groups", table, "--group-by", "group", "--group-summary",
+       JoinPath(work, "group_summary.csv"), "--summary",
+       JoinPath(work, "summary.csv"), "--html", page, KELORA_REPORT_FIXTURES});
+  EXPECT_EQ(run.status, 1) << run.err;  // Kelora_notes.txt is no result file
+  auto file = [](const char* name) {
+    return JoinPath(KELORA_REPORT_FIXTURES, name);
+  };
+  struct Case {
+    const char* why;
+    std::string listed;   // on the page, UTF-8
+    std::string console;  // in the paths' encoding
+  };
+  // In the groups table's order, then as the files are read.
+  const Case cases[] = {
+      {"none completed", "P103 (A): no completed examination",
+       table + ":4: warning: participant \"P103\" has no completed "
+               "examination; not counted in group \"A\""},
+      {"no group", "P106: no value in column \"group\"",
+       table + ":7: warning: participant \"P106\" has no value in column "
+               "\"group\"; counted in no group"},
+      {"none completed, a Hungarian name",
+       "Kov\xC3\xA1"
+       "cs \xC3\x96"
+       "d\xC3\xB6n (B): no completed examination",
+       table + ":8: warning: participant \"" +
+           Native("Kov\xE1"
+                  "cs \xD6"
+                  "d\xF6n") +
+           "\" has no completed examination; not counted in group \"B\""},
+      {"no examination", "P999 (A): no examination read",
+       table + ":9: warning: participant \"P999\" is in no examination read"},
+      {"no row, no name", "(no participant name): no row in the groups table",
+       table + ": warning: no row for participant \"\" (" +
+           file("Kelora_P105") + ", exam 2); its fields are left empty"},
+      {"no row", "T-03: no row in the groups table",
+       table + ": warning: no row for participant \"T-03\" (" +
+           file("Kelora_T03") + ", exam 1); its fields are left empty"},
+  };
+  std::string list = "<ul class=\"not-counted\">\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_NE(run.err.find(c.console + "\n"), std::string::npos) << run.err;
+    list += "<li>" + EscapeXml(c.listed) + "</li>\n";
+  }
+  list += "</ul>\n";
+  const std::string html = ReadBytes(page);
+  const std::size_t section = html.find("<h2>By group</h2>");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_EQ(html.find(list), html.find("<ul class=\"not-counted\">", section))
+      << html.substr(section, 800);
+  EXPECT_NE(html.find(list), std::string::npos);
 }
 
 // The overview page's plots by group take the same examinations as the

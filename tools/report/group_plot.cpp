@@ -1,6 +1,6 @@
 // group_plot.cpp - lays out the points of each group in a column of its own
-// on whole pixels, spread sideways so that equal values stay apart, and the
-// median as a bar across the column.
+// on whole pixels, spread sideways so that equal and near-equal values stay
+// apart, and the median as a bar across the column.
 #include "group_plot.h"
 
 #include <algorithm>
@@ -23,6 +23,10 @@ constexpr int kHeight = 330;
 // bottom.
 constexpr PlotFrame kFrame{.left = 60, .top = 40, .right = 420, .bottom = 240};
 constexpr const char* kPointColour = "#1565c0";
+constexpr int kRadius = 4;
+// The least distance between two points' centres: a circle's width and a
+// pixel between them.
+constexpr int kSpacing = 2 * kRadius + 1;
 constexpr const char* kMedianColour = "#c62828";
 
 constexpr AxesStyle kAxes;
@@ -31,11 +35,53 @@ constexpr AxesStyle kAxes;
 // six steps.
 double ValueStep(double span) { return RoundStepForSteps(span, 6, 1e-6); }
 
-// Up to four significant digits, without trailing zeros ("0.25", "120").
-std::string Number(double value) {
+// Up to four significant digits, without trailing zeros ("0.25", "120"),
+// with the decimal mark given.
+std::string Number(double value, char decimal_mark) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4g", value);
-  return text;
+  std::string number = text;
+  std::replace(number.begin(), number.end(), '.', decimal_mark);
+  return number;
+}
+
+// The sideways offset of each point of a group from the column's middle,
+// the points at heights ys, none more than reach: a swarm. From the lowest
+// point up (equal heights in the table's order), each takes the offset
+// nearest the middle, right before left, at which it keeps kSpacing from
+// every point placed; where the column is too narrow for that, the offset
+// farthest from its nearest neighbour, so that no two centres coincide
+// while the column has a pixel free at that height.
+std::vector<int> SwarmOffsets(const std::vector<int>& ys, int reach) {
+  std::vector<std::size_t> order(ys.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(
+      order.begin(), order.end(),
+      [&ys](std::size_t a, std::size_t b) { return ys[a] > ys[b]; });
+  std::vector<int> offsets(ys.size(), 0);
+  std::vector<std::pair<int, int>> placed;  // height and offset, lowest first
+  for (const std::size_t k : order) {
+    int best = 0;
+    long best_distance = -1;
+    for (int step = 0; step <= 2 * reach; ++step) {
+      const int offset = (step + 1) / 2 * (step % 2 == 1 ? 1 : -1);
+      // The squared distance to the nearest point placed close below.
+      long nearest = long{kSpacing} * kSpacing;
+      for (auto at = placed.rbegin();
+           at != placed.rend() && at->first - ys[k] < kSpacing; ++at) {
+        const long dx = offset - at->second, dy = at->first - ys[k];
+        nearest = std::min(nearest, dx * dx + dy * dy);
+      }
+      if (nearest > best_distance) {
+        best = offset;
+        best_distance = nearest;
+      }
+      if (nearest >= long{kSpacing} * kSpacing) break;
+    }
+    offsets[k] = best;
+    placed.emplace_back(ys[k], best);
+  }
+  return offsets;
 }
 
 }  // namespace
@@ -53,7 +99,7 @@ std::string GroupPlotFileName(const std::string& measure) {
   return name + ".svg";
 }
 
-std::string GroupPlotSvg(const GroupPlotData& data) {
+std::string GroupPlotSvg(const GroupPlotData& data, char decimal_mark) {
   // Each group with its points, in the order the points name the groups.
   std::vector<std::pair<std::string, std::vector<const GroupPoint*>>> groups;
   double high = 0, low = 0;
@@ -87,7 +133,7 @@ std::string GroupPlotSvg(const GroupPlotData& data) {
            R"(font-size="15" font-weight="bold")");
   std::vector<PlacedTick> ticks;
   for (double v = bottom; v <= top + step / 2; v += step) {
-    ticks.push_back({y(v), Number(v)});
+    ticks.push_back({y(v), Number(v, decimal_mark)});
   }
   DrawValueTicks(svg, kFrame, kAxes, ticks);
   DrawAxisLines(svg, kFrame, kAxes);
@@ -107,16 +153,20 @@ std::string GroupPlotSvg(const GroupPlotData& data) {
   for (const auto& [group, points] : groups) {
     const int centre = at + slot / 2;
     std::vector<double> values;
+    std::vector<int> ys;
+    for (const GroupPoint* point : points) {
+      values.push_back(point->value);
+      ys.push_back(y(point->value));
+    }
+    // Within the column, a pixel short of its edges.
+    const std::vector<int> offsets =
+        SwarmOffsets(ys, std::max(slot / 2 - kRadius - 1, 0));
     for (std::size_t k = 0; k < points.size(); ++k) {
-      const GroupPoint& point = *points[k];
-      values.push_back(point.value);
-      // Seven places side by side, the middle one first.
-      const int offset =
-          (static_cast<int>(k % 7) + 1) / 2 * (k % 2 == 1 ? -1 : 1) * 5;
       svg.Circle(
-          centre + std::min(offset, slot / 2 - 4), y(point.value), 4,
+          centre + offsets[k], ys[k], kRadius,
           std::string("fill=\"") + kPointColour + "\" fill-opacity=\"0.7\"",
-          point.participant + ": " + Number(point.value));
+          points[k]->participant + ": " +
+              Number(points[k]->value, decimal_mark));
     }
     const int median_y = y(Median(values));
     const int half = std::min(24, slot / 2 - 2);

@@ -28,7 +28,8 @@ std::string GroupPlotFileName(const std::string& measure);
 
 // The groups left to right in the order in which the points first name
 // them, each with its n; the value axis and the groups' axis titled, so
-// that the picture stands on its own in a paper.
-std::string GroupPlotSvg(const GroupPlotData& data);
+// that the picture stands on its own in a paper. Its numbers are written
+// with the tables' decimal mark.
+std::string GroupPlotSvg(const GroupPlotData& data, char decimal_mark);
 
 }  // namespace kelora::report

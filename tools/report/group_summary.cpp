@@ -192,6 +192,58 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
   return csv.text();
 }
 
+std::vector<NotCounted> NotCountedByGroup(
+    const std::vector<StudyExamination>& exams, const GroupTable& groups,
+    const std::string& group_by) {
+  const std::optional<std::size_t> column =
+      group_by.empty() ? std::nullopt : groups.ColumnIndex(group_by);
+  const std::map<std::string, const StudyExamination*> chosen =
+      ChosenExaminations(exams);
+  std::vector<NotCounted> list;
+  for (const GroupRow& row : groups.rows) {
+    const std::string group = column ? row.fields[*column] : "";
+    const bool examined = std::any_of(
+        exams.begin(), exams.end(), [&row](const StudyExamination& exam) {
+          return exam.participant == row.participant;
+        });
+    if (!examined) {
+      list.push_back(
+          {row.participant, group, row.line, NotCountedReason::kNoExamination});
+    } else if (column && group.empty()) {
+      list.push_back(
+          {row.participant, group, row.line, NotCountedReason::kNoGroup});
+    } else if (column && !chosen.contains(row.participant)) {
+      list.push_back(
+          {row.participant, group, row.line, NotCountedReason::kNoneCompleted});
+    }
+  }
+  std::vector<std::string> without_row;
+  for (const StudyExamination& exam : exams) {
+    if (groups.Find(exam.participant) == nullptr &&
+        std::find(without_row.begin(), without_row.end(), exam.participant) ==
+            without_row.end()) {
+      without_row.push_back(exam.participant);
+      list.push_back({exam.participant, "", 0, NotCountedReason::kNoRow});
+    }
+  }
+  return list;
+}
+
+std::string NotCountedText(const NotCounted& left_out,
+                           const std::string& group_by) {
+  switch (left_out.reason) {
+    case NotCountedReason::kNoExamination:
+      return "no examination read";
+    case NotCountedReason::kNoGroup:
+      return "no value in column \"" + group_by + "\"";
+    case NotCountedReason::kNoneCompleted:
+      return "no completed examination";
+    case NotCountedReason::kNoRow:
+      break;
+  }
+  return "no row in the groups table";
+}
+
 std::vector<GroupPlotData> GroupPlots(
     const std::vector<StudyExamination>& exams, const GroupTable& groups,
     const std::string& group_by) {

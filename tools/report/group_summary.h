@@ -46,6 +46,33 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
                              const std::string& group_by,
                              const CsvFormat& format, bool sound_times = false);
 
+// Why the group summary and the plots by group leave a participant out.
+enum class NotCountedReason {
+  kNoExamination,  // in the groups table, in no examination read
+  kNoGroup,        // in the groups table without a value in the column
+  kNoneCompleted,  // in the groups table, no examination of theirs completed
+  kNoRow,          // examined, without a row in the groups table
+};
+
+struct NotCounted {
+  std::string participant;  // UTF-8
+  std::string group;        // the row's value in the column, if any
+  std::size_t line = 0;     // of the row in the groups table; 0 for none
+  NotCountedReason reason = NotCountedReason::kNoExamination;
+};
+
+// Each participant whom the group summary and the plots by group leave
+// out, once, with the reason: the groups table's in its order, then the
+// examined ones without a row in reading order. Without a column to group
+// by (group_by empty), only those without an examination or a row.
+std::vector<NotCounted> NotCountedByGroup(
+    const std::vector<StudyExamination>& exams, const GroupTable& groups,
+    const std::string& group_by);
+
+// The reason as the overview page gives it: "no completed examination".
+std::string NotCountedText(const NotCounted& left_out,
+                           const std::string& group_by);
+
 // The points of the overview page's plots by group: for NAT, ALER, RER and
 // GER, every participant of a group with the examination the group summary
 // counts for them, group by group in the order of the group summary (the

@@ -90,9 +90,10 @@ std::string DateTime(const Examination& exam) {
   return DateText(exam) + " " + TimeText(exam);
 }
 
-std::string Ratio(const char* name, const std::optional<Fraction>& ratio) {
+std::string Ratio(const char* name, const std::optional<Fraction>& ratio,
+                  char decimal_mark) {
   return std::string(" \xC2\xB7 ") + name + " " +
-         (ratio ? FormatFixed(*ratio, 4, '.') : "-");
+         (ratio ? FormatFixed(*ratio, 4, decimal_mark) : "-");
 }
 
 class Layout {
@@ -142,7 +143,7 @@ std::vector<PhaseSpan> PhaseSpans(const Examination& exam) {
   return spans;
 }
 
-void DrawHeading(SvgWriter& svg, const ExaminationRow& row) {
+void DrawHeading(SvgWriter& svg, const ExaminationRow& row, char decimal_mark) {
   const Examination& exam = row.exam;
   const std::string name = exam.participant.empty()
                                ? std::string("(no participant name)")
@@ -171,9 +172,9 @@ void DrawHeading(SvgWriter& svg, const ExaminationRow& row) {
                 std::to_string(exam.phases_started) + " after " +
                 std::to_string(exam.trials.size()) + " answers";
   status += " \xC2\xB7 NAT " + std::to_string(m.acquisition.trials);
-  status += Ratio("ALER", m.acquisition.error_ratio);
-  status += Ratio("RER", m.retrieval.error_ratio);
-  status += Ratio("GER", m.generalisation.error_ratio);
+  status += Ratio("ALER", m.acquisition.error_ratio, decimal_mark);
+  status += Ratio("RER", m.retrieval.error_ratio, decimal_mark);
+  status += Ratio("GER", m.generalisation.error_ratio, decimal_mark);
   svg.Text(kLeft, 62, status, "");
 }
 
@@ -291,7 +292,7 @@ void DrawLegend(SvgWriter& svg) {
 
 }  // namespace
 
-std::string LearningCurveSvg(const ExaminationRow& row) {
+std::string LearningCurveSvg(const ExaminationRow& row, char decimal_mark) {
   const Examination& exam = row.exam;
   SvgWriter svg = StartPicture(
       kWidth, kHeight,
@@ -300,7 +301,7 @@ std::string LearningCurveSvg(const ExaminationRow& row) {
           std::string(row.file) + ", examination " + std::to_string(exam.index),
       "#ffffff");
   const Layout x(exam.trials.size());
-  DrawHeading(svg, row);
+  DrawHeading(svg, row, decimal_mark);
   DrawPhases(svg, exam, x);
   DrawAnswers(svg, exam, x);
   DrawCounts(svg, exam, x);

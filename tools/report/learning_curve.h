@@ -9,6 +9,7 @@
 
 namespace kelora::report {
 
-std::string LearningCurveSvg(const ExaminationRow& row);
+// The ratios in its heading are written with the tables' decimal mark.
+std::string LearningCurveSvg(const ExaminationRow& row, char decimal_mark);
 
 }  // namespace kelora::report

@@ -46,8 +46,9 @@ figure svg { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }
 
 // Sorting: a click on a column head sorts by that column, ascending, a
 // second click descending. A column whose filled cells are all numbers
-// (in the table's decimal mark) sorts by value; others by their text.
-// Empty cells come last; equal cells keep their order.
+// (in the table's decimal mark) sorts by value; others, and the columns of
+// names (data-sort="text"), by their text. Empty cells come last; equal
+// cells keep their order.
 constexpr std::string_view kScript = R"(<script>
 (function () {
   var table = document.getElementById("summary");
@@ -67,10 +68,11 @@ constexpr std::string_view kScript = R"(<script>
     head.setAttribute("aria-sort", up ? "ascending" : "descending");
     var body = table.tBodies[0];
     var rows = Array.prototype.slice.call(body.rows);
-    var numeric = rows.every(function (row) {
-      var text = row.cells[column].textContent;
-      return text === "" || isNumber(text);
-    });
+    var numeric = head.getAttribute("data-sort") !== "text" &&
+        rows.every(function (row) {
+          var text = row.cells[column].textContent;
+          return text === "" || isNumber(text);
+        });
     rows.sort(function (a, b) {
       var x = a.cells[column].textContent, y = b.cells[column].textContent;
       if (x === "" || y === "") return (x === "") - (y === "");
@@ -145,6 +147,15 @@ void FilesSection(std::string& html, const PageContent& content) {
 constexpr std::string_view kFirstColumns[] = {
     "participant", "exam", "ending", "nat", "aler", "rer", "ger"};
 
+// Columns of names, which may be digits only ("007", "012"): sorted and
+// aligned as text, not as numbers.
+constexpr std::string_view kNameColumns[] = {"participant", "experimenter"};
+
+bool IsNameColumn(std::string_view head) {
+  return std::find(std::begin(kNameColumns), std::end(kNameColumns), head) !=
+         std::end(kNameColumns);
+}
+
 std::vector<std::size_t> ColumnOrder(const std::vector<std::string>& heads) {
   std::vector<std::size_t> order;
   for (std::string_view first : kFirstColumns) {
@@ -173,7 +184,9 @@ void SummarySection(std::string& html, const PageContent& content) {
   html += content.format.decimal_mark;
   html += "\">\n<thead><tr>";
   for (const std::size_t c : order) {
-    html += "<th scope=\"col\">" + EscapeXml(rows[0][c]) + "</th>";
+    html += IsNameColumn(rows[0][c]) ? "<th scope=\"col\" data-sort=\"text\">"
+                                     : "<th scope=\"col\">";
+    html += EscapeXml(rows[0][c]) + "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
   for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -189,7 +202,8 @@ void SummarySection(std::string& html, const PageContent& content) {
                     ? "<a href=\"#" + CurveId(r - 1) + "\">" + name + "</a>"
                     : name;
       } else {
-        const bool number = IsNumber(cell, content.format.decimal_mark);
+        const bool number = !IsNameColumn(rows[0][c]) &&
+                            IsNumber(cell, content.format.decimal_mark);
         html += number ? "<td class=\"number\">" : "<td>";
         html += EscapeXml(cell);
       }
@@ -202,12 +216,28 @@ void SummarySection(std::string& html, const PageContent& content) {
 
 void GroupSection(std::string& html, const PageContent& content) {
   if (content.group_plots.empty()) return;
-  html += "<h2>By " + EscapeXml(content.group_plots.front().group_by) +
+  const std::string& group_by = content.group_plots.front().group_by;
+  html += "<h2>By " + EscapeXml(group_by) +
           "</h2>\n<p>Each participant's first completed examination; the "
-          "bar is the group's median.</p>\n<div class=\"groups\">\n";
+          "bar is the group's median.</p>\n";
+  if (!content.not_counted.empty()) {
+    html +=
+        "<p>Left out of these plots and the group summary:</p>\n"
+        "<ul class=\"not-counted\">\n";
+    for (const NotCounted& left : content.not_counted) {
+      std::string name = left.participant.empty()
+                             ? std::string("(no participant name)")
+                             : left.participant;
+      if (!left.group.empty()) name += " (" + left.group + ")";
+      html += "<li>" + EscapeXml(name + ": " + NotCountedText(left, group_by)) +
+              "</li>\n";
+    }
+    html += "</ul>\n";
+  }
+  html += "<div class=\"groups\">\n";
   for (const GroupPlotData& plot : content.group_plots) {
     html += "<figure class=\"group-plot\">\n";
-    html += InlineSvg(GroupPlotSvg(plot));
+    html += InlineSvg(GroupPlotSvg(plot, content.format.decimal_mark));
     html += "</figure>\n";
   }
   html += "</div>\n";

@@ -7,6 +7,7 @@
 
 #include "csv.h"
 #include "group_plot.h"
+#include "group_summary.h"
 #include "report.h"
 
 namespace kelora::report {
@@ -20,6 +21,7 @@ struct PageContent {
   std::vector<GroupPlotData> group_plots;  // empty without groups
   RunCounts counts;                        // said at the top
   std::vector<std::string> remarks;        // notes of what was done, UTF-8
+  std::vector<NotCounted> not_counted;     // whom the group plots leave out
 };
 
 std::string OverviewPage(const PageContent& content);

@@ -64,6 +64,24 @@ void WarnOfFormulaStart(const std::string& path, const char* role,
                      "\", which a spreadsheet takes for a formula");
 }
 
+// What the warning of a participant in the groups table says after the
+// name.
+std::string NotCountedWarning(const NotCounted& left,
+                              const std::string& group_by) {
+  switch (left.reason) {
+    case NotCountedReason::kNoGroup:
+      return "has no value in column \"" + InPathEncoding(group_by) +
+             "\"; counted in no group";
+    case NotCountedReason::kNoneCompleted:
+      return "has no completed examination; not counted in group \"" +
+             InPathEncoding(left.group) + "\"";
+    case NotCountedReason::kNoExamination:
+    case NotCountedReason::kNoRow:
+      break;
+  }
+  return "is in no examination read";
+}
+
 }  // namespace
 
 ReportTexts BuildReport(const std::vector<SourceFile>& files,
@@ -138,23 +156,23 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       WritePhaseRows(phases, row);
       if (with_plots) {
         texts.plots.push_back({PlotName(file.path, exam.index, plot_names),
-                               LearningCurveSvg(row)});
+                               LearningCurveSvg(row, format.decimal_mark)});
       }
     }
   }
   if (study.groups) {
-    for (const GroupRow& row : study.groups->rows) {
-      const auto reads_row = [&row](const StudyExamination& exam) {
-        return exam.participant == row.participant;
-      };
-      if (std::none_of(study_exams.begin(), study_exams.end(), reads_row)) {
-        texts.warnings.push_back(
-            study.groups_path + ":" + std::to_string(row.line) +
-            ": warning: participant \"" + InPathEncoding(row.participant) +
-            "\" is in no examination read");
-      }
+    // Those without a row are warned of above, with their examination.
+    std::vector<NotCounted> not_counted =
+        NotCountedByGroup(study_exams, *study.groups, study.group_by);
+    for (const NotCounted& left : not_counted) {
+      if (left.reason == NotCountedReason::kNoRow) continue;
+      texts.warnings.push_back(
+          study.groups_path + ":" + std::to_string(left.line) +
+          ": warning: participant \"" + InPathEncoding(left.participant) +
+          "\" " + NotCountedWarning(left, study.group_by));
     }
     if (!study.group_by.empty()) {
+      texts.not_counted = std::move(not_counted);
       texts.group_summary = GroupSummaryText(study_exams, *study.groups,
                                              study.group_by, format, sounds);
       texts.group_plots =
@@ -438,15 +456,15 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (options.group_plots) {
     std::vector<Plot> group_plots;
     for (const GroupPlotData& plot : texts.group_plots) {
-      group_plots.push_back(
-          {GroupPlotFileName(plot.measure), GroupPlotSvg(plot)});
+      group_plots.push_back({GroupPlotFileName(plot.measure),
+                             GroupPlotSvg(plot, options.format.decimal_mark)});
     }
     written = WritePlots(*options.group_plots, group_plots, err) && written;
   }
   if (options.html) {
     const PageContent page{texts.files,    notes,       texts.summary,
                            options.format, texts.plots, texts.group_plots,
-                           counted,        remarks};
+                           counted,        remarks,     texts.not_counted};
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   if (options.share) {

@@ -8,6 +8,7 @@
 
 #include "csv.h"
 #include "group_plot.h"
+#include "group_summary.h"
 #include "groups.h"
 #include "measures.h"
 
@@ -39,6 +40,7 @@ struct ReportTexts {
   std::string phases;
   std::string group_summary;  // only with a groups table and a column
   std::vector<GroupPlotData> group_plots;  // the page's plots, likewise
+  std::vector<NotCounted> not_counted;     // who they leave out, likewise
   std::vector<Plot> plots;                 // only when asked for
   // "PATH:LINE: reason", one per file or examination left out.
   std::vector<std::string> messages;

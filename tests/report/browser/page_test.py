@@ -288,6 +288,54 @@ class OverviewPage(unittest.TestCase):
         self.assertEqual(shown, [listed] * 4)
         self.browser.screenshot(os.path.join(ARGS.work, "groups.png"))
 
+    def test_participants_sort_and_align_as_text(self):
+        # Names of digits only, beside others and alone: 012 before 7, as
+        # text.
+        renamed = {"P101": b"012", "P102": b"007", "P103": b"7",
+                   "P104": b"100"}
+        for case, kept in (("mixed", None), ("digits", renamed)):
+            with self.subTest(case):
+                folder = os.path.join(ARGS.work, "names-" + case)
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                for name in os.listdir(ARGS.fixtures):
+                    if (not name.startswith("Kelora_") or
+                            kept and name[len("Kelora_"):] not in kept):
+                        continue
+                    with open(os.path.join(ARGS.fixtures, name), "rb") as f:
+                        data = f.read()
+                    for old, new in renamed.items():
+                        data = data.replace(
+                            b"Subject ID: " + old.encode() + b"\r",
+                            b"Subject ID: " + new + b"\r")
+                    with open(os.path.join(folder, name), "wb") as f:
+                        f.write(data)
+                page = os.path.join(ARGS.work, "names-%s.html" % case)
+                summary = os.path.join(ARGS.work, "names-%s.csv" % case)
+                subprocess.run([ARGS.report, "--summary", summary, "--html",
+                                page, folder], capture_output=True)
+                with open(summary, encoding="utf-8", newline="") as f:
+                    names = [row["participant"] for row in csv.DictReader(f)]
+                for new in renamed.values():
+                    self.assertIn(new.decode(), names)
+                self.browser.load("file://" + os.path.abspath(page))
+                heads = json.loads(self.browser.evaluate(TABLE_JS))["heads"]
+                k = heads.index("participant")
+                filled = sorted(n for n in names if n != "")
+                empty = [n for n in names if n == ""]
+                for expected in (filled + empty, filled[::-1] + empty):
+                    click_head(self.browser, k)
+                    table = json.loads(self.browser.evaluate(TABLE_JS))
+                    self.assertEqual([r[k] for r in table["rows"]], expected)
+                aligned = self.browser.evaluate(
+                    "Array.from(document.querySelectorAll('#summary tbody "
+                    "tr')).map(tr => getComputedStyle(tr.cells[%d])"
+                    ".textAlign)" % k)
+                self.assertEqual(set(aligned), {"start"})
+                self.assertEqual(self.browser.errors(), [])
+                self.browser.screenshot(
+                    os.path.join(ARGS.work, "names-%s.png" % case))
+
     def test_click_sorts(self):
         for name, options, separator, mark in self.FORMATS:
             page, text, _ = self.make_page(name, options)
