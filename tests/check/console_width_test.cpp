@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check_report.h"
+#include "console_fit.h"
 #include "lag_verdict.h"
 
 namespace kelora::check {
@@ -90,6 +91,48 @@ TEST(FitToWidth, TablesAndVerdictsFitAsTheyStand) {
   EXPECT_NE(FitToWidth(table).find(header), std::string::npos);
   EXPECT_LE(Widest(FitToWidth(LagVerdict(plays, true, "1.2.0", "2026-12-19"))),
             kConsoleColumns);
+}
+
+// Every text kelora-check fits to the console: no line the window would
+// break again, no number parted from its unit, every word whole.
+TEST(FitToWidth, EveryTextOfTheRunFits) {
+  auto plays = [](double sd, std::size_t unreliable) {
+    std::vector<PlayResult> results;
+    for (std::size_t i = 0; i < 160; ++i) {
+      PlayResult r;
+      r.play.file = static_cast<int>(i % 8) + 1;
+      r.searched = r.found = true;
+      r.lag_ms = 100 + (i % 2 ? sd : -sd);
+      r.scatter_ms = i < unreliable ? 9.5 : 1.8;
+      r.reliable = ReliableTiming(r.lag_ms, r.scatter_ms);
+      r.block_ms = 384.5;
+      results.push_back(r);
+    }
+    return results;
+  };
+  std::vector<std::string> texts;
+  for (const double sd : {0.04, 4.2, 7.3, 12.0, 123.4}) {
+    texts.push_back(LagVerdict(plays(sd, 3), true, "1.2.0", "2026-12-19"));
+  }
+  texts.push_back(LagVerdict(plays(1, 40), true, "1.2.0", "2026-12-19"));
+  texts.push_back(LagVerdict(plays(1, 0), false, "1.2.0", "2026-12-19"));
+  texts.push_back(LagTable(plays(4.2, 3)));
+  // The step sizes of a tick that steps unevenly, as a busy PC shows them.
+  texts.push_back(StepLine("program tick", {{1, 1997}, {2, 1}, {3, 1}}));
+  texts.push_back(StepLine("GetTickCount", {{0, 3},
+                                            {1, 12},
+                                            {2, 7},
+                                            {15, 1234},
+                                            {16, 2345},
+                                            {17, 4},
+                                            {31, 1},
+                                            {32, 2}}));
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::string fitted = FitToWidth(text);
+    EXPECT_EQ(testing::ConsoleFaults(fitted), std::vector<std::string>{});
+    EXPECT_TRUE(testing::BrokenAtSpacesOnly(fitted, text));
+  }
 }
 
 }  // namespace

@@ -138,6 +138,10 @@ TEST(AnalysePlays, FindsEveryHeardPlayAtItsLag) {
   const std::string csv = OnsetsCsv(results);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 17);
   EXPECT_NE(csv.find("\r\n6,6.wav,1,400,12300,,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",0,not found: no sound on the input matched its file\r\n"
+                     "7,"),
+            std::string::npos)
+      << csv;
   const std::string svg = OnsetsSvg(results);
   EXPECT_NE(svg.find("<polyline"), std::string::npos);
   // Every text that starts at its x ends inside the 720 px picture, at a
@@ -218,7 +222,8 @@ TEST(AnalysePlays, PlaysWhoseStampsScatterAreLeftOut) {
         std::string::npos)
         << table;
 
-    // onsets.csv keeps every lag and marks the unreliable plays 0.
+    // onsets.csv keeps every lag, marks the unreliable plays 0 and says
+    // why they are left out.
     const std::string csv = OnsetsCsv(results);
     std::size_t row = 0;
     for (std::size_t at = csv.find("\r\n") + 2; at < csv.size();
@@ -226,7 +231,14 @@ TEST(AnalysePlays, PlaysWhoseStampsScatterAreLeftOut) {
       const std::string line = csv.substr(at, csv.find("\r\n", at) - at);
       const bool in_busy =
           static_cast<int>(row) >= c.first && static_cast<int>(row) <= c.last;
-      EXPECT_EQ(line.substr(line.rfind(',') + 1), in_busy ? "0" : "1") << line;
+      const std::size_t left_out = line.rfind(',');
+      EXPECT_EQ(
+          line.substr(left_out + 1),
+          in_busy ? "unreliable: the stamps scattered by more than 5 ms" : "")
+          << line;
+      const std::size_t reliable = line.rfind(',', left_out - 1) + 1;
+      EXPECT_EQ(line.substr(reliable, left_out - reliable), in_busy ? "0" : "1")
+          << line;
       EXPECT_NE(line.find(Printf(",%.3f,", results[row].lag_ms)),
                 std::string::npos)
           << line;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console_fit.h"
 #include "file_system.h"
 #include "folders.h"
 #include "share.h"
@@ -18,9 +19,26 @@
 namespace kelora::report {
 namespace {
 
+using kelora::testing::ConsoleFaults;
 using testing::Fixture;
 using testing::ReadBytes;
 using testing::Scratch;
+
+// The text's words joined by one space, whatever the lines it was fitted
+// to the console window in.
+std::string Joined(const std::string& text) {
+  std::string joined;
+  for (const std::string& word : kelora::testing::Words(text)) {
+    joined += (joined.empty() ? "" : " ") + word;
+  }
+  return joined;
+}
+
+// What a drop run said on the console window fits it.
+void ExpectFits(const std::ostringstream& out, const std::ostringstream& err) {
+  EXPECT_EQ(ConsoleFaults(out.str()), std::vector<std::string>{});
+  EXPECT_EQ(ConsoleFaults(err.str()), std::vector<std::string>{});
+}
 
 struct DropCase {
   std::vector<std::string> args;
@@ -169,7 +187,9 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
       {input, JoinPath(work, "Kelora_gone")}, JoinPath(work, ""), {}};
   EXPECT_EQ(RunDropped(again, "20240513-103000", english, out2, err2, enter2),
             1);
-  EXPECT_NE(err2.str().find("Kelora_gone: no such file or folder"),
+  ExpectFits(out, err);
+  ExpectFits(out2, err2);
+  EXPECT_NE(Joined(err2.str()).find("Kelora_gone: no such file or folder"),
             std::string::npos);
   EXPECT_NE(out2.str().find("\nkelora-report: read 1 file, 1 examination; 1 "
                             "left out (see overview.html)\n"),
@@ -230,8 +250,10 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
     EXPECT_EQ(RunDropped(*run, "20240513-103000", format, out, err, enter), 0)
         << err.str();
     const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
-    EXPECT_EQ(out.str().find("kelora-report: the groups table " + table +
-                             ", grouped by its column \"" + c.column + "\"\n"),
+    ExpectFits(out, err);
+    EXPECT_EQ(Joined(out.str()).find("kelora-report: the groups table " +
+                                     table + ", grouped by its column \"" +
+                                     c.column + "\" kelora-report: read"),
               0u)
         << out.str();
     // Within the 80 columns of the console window.
@@ -446,6 +468,40 @@ TEST(RunDropped, SharesWhenAsked) {
       << out.str();
   EXPECT_EQ(KindOf(JoinPath(work, "kelora-share-20240513-103000-3")),
             PathKind::Missing);
+}
+
+// A groups table as Excel saves it, naming a participant of no result file
+// read, in a folder whose path fills most of the window: the warnings, as
+// every line the window shows, break at spaces only, where they fit.
+TEST(RunDropped, EveryLineFitsTheWindow) {
+  const std::string work = Scratch("a-folder-of-measurements-made-in-spring");
+  std::string error;
+  std::vector<std::string> inputs;
+  for (const char* name : {"Kelora_P101", "Kelora_P104"}) {
+    inputs.push_back(JoinPath(work, name));
+    ASSERT_TRUE(WriteWholeFile(inputs.back(), Fixture(name), error));
+  }
+  const std::string table = JoinPath(work, "csoportok.csv");
+  ASSERT_TRUE(WriteWholeFile(table,
+                             "participant;\xE9letkor;csoport\r\nP101;23;A\r\n"
+                             "P104;22;B\r\nP999;25;B\r\n",
+                             error));
+  const std::optional<DroppedRun> run = DroppedRunFor(inputs, "");
+  ASSERT_TRUE(run.has_value());
+  std::ostringstream out, err;
+  std::istringstream enter("\n");
+  EXPECT_EQ(RunDropped(*run, "20240513-103000", SpreadsheetFormat({";", ","}),
+                       out, err, enter),
+            0)
+      << err.str();
+  ExpectFits(out, err);
+  for (const char* warning :
+       {": warning: not UTF-8; read as Windows code page 1250",
+        ":4: warning: participant \"P999\" is in no examination read"}) {
+    EXPECT_NE(Joined(err.str()).find(table + warning), std::string::npos)
+        << err.str();
+  }
+  EXPECT_NE(err.str().find("\n  "), std::string::npos) << err.str();
 }
 
 }  // namespace

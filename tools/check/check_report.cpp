@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 namespace kelora::check {
 namespace {
@@ -61,19 +60,30 @@ std::string LagTable(std::span<const PlayResult> results) {
   return text;
 }
 
+std::string LeftOutReason(const PlayResult& r) {
+  if (!r.searched) return "not found: its time lay outside the recording";
+  if (!r.found) return "not found: no sound on the input matched its file";
+  if (r.scatter_ms > kMaxStampScatterMs) {
+    return Printf("unreliable: the stamps scattered by more than %.0f ms",
+                  kMaxStampScatterMs);
+  }
+  if (!r.reliable) return "unreliable: the lag came out below 0 ms";
+  return "";
+}
+
 std::string OnsetsCsv(std::span<const PlayResult> results) {
   std::string text =
       "order,file,repeat,gap_ms,onset_tick,lag_ms,block_ms,match,input_peak,"
-      "stamp_scatter_ms,reliable\r\n";
+      "stamp_scatter_ms,reliable,left_out\r\n";
   int order = 0;
   for (const PlayResult& r : results) {
     text += Printf("%d,%d.wav,%d,%d,%u,", ++order, r.play.file, r.play.repeat,
                    r.play.gap_ms, r.play.onset_tick);
     text += r.found ? Printf("%.3f", r.lag_ms) : std::string();
     text += Printf(",%.3f,%.4f,%.4f,", r.block_ms, r.score, r.peak);
-    text += r.found ? Printf("%.3f,%d", r.scatter_ms, r.reliable ? 1 : 0)
-                    : std::string(",");
-    text += "\r\n";
+    text += r.found ? Printf("%.3f", r.scatter_ms) : std::string();
+    text += r.reliable ? ",1," : ",0,";
+    text += LeftOutReason(r) + "\r\n";
   }
   return text;
 }
@@ -127,60 +137,6 @@ std::string StepLine(const std::string& name,
   return text + ")\n";
 }
 
-namespace {
-
-std::size_t Columns(std::string_view utf8) {
-  return static_cast<std::size_t>(std::count_if(
-      utf8.begin(), utf8.end(),
-      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// One line (no "\n") broken to fit.
-std::string FitLine(std::string_view line, std::size_t columns) {
-  const std::size_t indent = line.find_first_not_of(' ');
-  if (indent == std::string_view::npos || Columns(line) <= columns) {
-    return std::string(line);
-  }
-  const std::string continuation(indent > 0 ? indent : 2, ' ');
-  std::string out(line.substr(0, indent));
-  std::size_t used = indent;
-  bool first_word = true;
-  std::size_t at = indent;
-  while (at < line.size()) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    const std::string_view word = line.substr(at, end - at);
-    if (!word.empty()) {
-      if (!first_word && used + 1 + Columns(word) > columns) {
-        out += '\n';
-        out += continuation;
-        used = continuation.size();
-      } else if (!first_word) {
-        out += ' ';
-        ++used;
-      }
-      out.append(word);
-      used += Columns(word);
-      first_word = false;
-    }
-    at = end + 1;
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string FitToWidth(const std::string& text, std::size_t columns) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    out += FitLine(std::string_view(text).substr(at, end - at), columns);
-    if (end < text.size()) out += '\n';
-    at = end + 1;
-  }
-  return out;
-}
-
 std::string WithCrLf(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 40);
@@ -189,6 +145,21 @@ std::string WithCrLf(const std::string& text) {
     out += c;
   }
   return out;
+}
+
+std::string RunText::Say(const std::string& text) {
+  std::string fitted = FitToWidth(text);
+  report_ += fitted;
+  return fitted;
+}
+
+std::string RunText::SayWhole(const std::string& text) {
+  report_ += text;
+  return FitToWidth(text);
+}
+
+std::string RunText::ReportFile() const {
+  return "\xEF\xBB\xBF" + WithCrLf(report_);
 }
 
 OutputFilesText DescribeOutputFiles(const std::string& folder,

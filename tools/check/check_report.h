@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console_lines.h"
 #include "loopback_analysis.h"
 #include "statistics.h"
 #include "stimulus_check.h"
@@ -37,10 +38,15 @@ std::string SummaryRow(const std::string& label, const Figures& f);
 // plays left out; and the blocking line of all plays.
 std::string LagTable(std::span<const PlayResult> results);
 
+// Why a play is left out of the figures, as onsets.csv's left_out says it;
+// empty for a play kept.
+std::string LeftOutReason(const PlayResult& result);
+
 // One row per play: order,file,repeat,gap_ms,onset_tick,lag_ms,block_ms,
-// match,input_peak,stamp_scatter_ms,reliable; a play whose sound was not
-// found has empty lag_ms, stamp_scatter_ms and reliable; reliable is 1 or 0.
-// CR LF line ends.
+// match,input_peak,stamp_scatter_ms,reliable,left_out. reliable is 1 for a
+// play kept in the figures, 0 for one left out, and left_out says why; a
+// play whose sound was not found has no lag_ms nor stamp_scatter_ms. CR LF
+// line ends.
 std::string OnsetsCsv(std::span<const PlayResult> results);
 
 // The stimuli table: format, duration, peak, RMS, leading silence, clipped.
@@ -51,18 +57,26 @@ std::string StimulusTable(std::span<const StimulusFigures> files);
 std::string StepLine(const std::string& name,
                      const std::map<std::uint32_t, long>& steps);
 
-// The console's width less one: a line that fills the last column makes
-// the Windows console wrap before the line end, leaving a blank line.
-inline constexpr std::size_t kConsoleColumns = 79;
-
-// Text whose lines are broken at spaces to fit `columns` characters (UTF-8
-// counted by character); a line's continuations keep its indent, or take
-// two spaces when it has none. A word longer than the width stays whole.
-std::string FitToWidth(const std::string& text,
-                       std::size_t columns = kConsoleColumns);
-
 // Text with "\n" line ends given CR LF ones.
 std::string WithCrLf(const std::string& text);
+
+// What a run says, kept for report.txt as it goes to the console.
+class RunText {
+ public:
+  // The text fitted to the console's width (console_lines.h), as the
+  // console shows it and report.txt keeps it.
+  std::string Say(const std::string& text);
+  // Paragraphs to be copied out whole, one per line, such as the verdict
+  // and the methods sentence: fitted for the console, kept in report.txt
+  // one paragraph per line, so that a paper takes the sentence as it is.
+  std::string SayWhole(const std::string& text);
+  // report.txt's bytes: a UTF-8 byte-order mark, then the text with CR LF
+  // line ends.
+  std::string ReportFile() const;
+
+ private:
+  std::string report_;
+};
 
 // One of a run's output files, and whether it reached the disk.
 struct OutputFile {

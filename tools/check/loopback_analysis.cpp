@@ -61,6 +61,7 @@ std::vector<PlayResult> AnalysePlays(std::span<const float> recording,
     const auto first = static_cast<std::size_t>(std::clamp(from, 0.0, size));
     const auto last = static_cast<std::size_t>(std::clamp(to, 0.0, size));
     if (last > first) {
+      result.searched = true;
       const std::span<const float> window =
           recording.subspan(first, last - first);
       // The file is there when its first 400 ms match, or when its opening

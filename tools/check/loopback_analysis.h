@@ -45,6 +45,7 @@ inline constexpr double kMaxStampScatterMs = 5.0;
 
 struct PlayResult {
   PlayLog play;
+  bool searched = false;  // the stretch to search lay within the recording
   bool found = false;     // the sound matched its file in the recording
   double lag_ms = 0;      // onset tick to the sound's first sample
   double block_ms = 0;    // how long the call lasted beyond the sound

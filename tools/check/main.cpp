@@ -17,6 +17,7 @@
 
 #include "check_args.h"
 #include "check_report.h"
+#include "console_lines.h"
 #include "file_system.h"
 #include "lag_verdict.h"
 #include "loopback_analysis.h"
@@ -69,22 +70,20 @@ void Put(std::FILE* stream, const std::string& utf8) {
 }
 
 // What the run has to say: printed as it comes, fitted to an 80-column
-// console, and kept so for report.txt.
+// console, and kept for report.txt.
 class Output {
  public:
-  void Say(const std::string& text) {
-    const std::string fitted = FitToWidth(text);
-    Put(stdout, fitted);
-    text_ += fitted;
-  }
+  void Say(const std::string& text) { Put(stdout, text_.Say(text)); }
+  // The verdict and the methods sentence: one line each in report.txt.
+  void SayWhole(const std::string& text) { Put(stdout, text_.SayWhole(text)); }
   // Progress on the console only.
   void Progress(const std::string& text) { Put(stdout, text); }
   void Fail(const std::string& line) { failures_.push_back(line); }
-  const std::string& text() const { return text_; }
+  std::string ReportFile() const { return text_.ReportFile(); }
   const std::vector<std::string>& failures() const { return failures_; }
 
  private:
-  std::string text_;
+  RunText text_;
   std::vector<std::string> failures_;
 };
 
@@ -362,7 +361,7 @@ int Run(const CheckOptions& options) {
       out.Say("kelora-check: " + line + "\n");
   }
   if (options.sound) {
-    out.Say("\n" + LagVerdict(sound, lag_measured, KELORA_VERSION, day));
+    out.SayWhole("\n" + LagVerdict(sound, lag_measured, KELORA_VERSION, day));
   }
   std::string error;  // the messages below do not name the reason
   auto write = [&folder, &error](const char* name, const std::string& bytes) {
@@ -372,7 +371,7 @@ int Run(const CheckOptions& options) {
   auto put = [&](const char* name, const std::string& bytes) {
     files.push_back({name, write(name, bytes)});
   };
-  put("report.txt", "\xEF\xBB\xBF" + WithCrLf(out.text()));
+  put("report.txt", out.ReportFile());
   if (options.sound) {
     put("onsets.csv", OnsetsCsv(sound));
     put("onsets.svg", OnsetsSvg(sound));

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "file_system.h"
+#include "fitted_output.h"
 #include "folders.h"
 #include "groups.h"
 #include "report.h"
@@ -161,8 +162,10 @@ std::string SharedFolderName(const std::string& stamp) {
 }
 
 int RunDropped(const DroppedRun& run, const std::string& stamp,
-               const CsvFormat& format, std::ostream& out, std::ostream& err,
-               std::istream& in) {
+               const CsvFormat& format, std::ostream& window_out,
+               std::ostream& window_err, std::istream& in) {
+  // Every line fitted to the console window, paths and messages alike.
+  FittedOutput out(window_out), err(window_err);
   auto wait_for_enter = [&out, &in] {
     out << "Press Enter to close this window.\n";
     out.flush();

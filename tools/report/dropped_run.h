@@ -81,7 +81,9 @@ CloseOrShare ReadCloseOrShare(std::string_view line);
 // may ask to share the study as well (ReadCloseOrShare): a Psych-DS dataset
 // (--share) in a new folder SharedFolderName beside the results folder,
 // with the key kDroppedKeyName beside both; then a second Enter closes.
-// The exit status is that of the run, 1 when the share fails.
+// Every line said on out and err is fitted to the console window's width
+// (console_lines.h). The exit status is that of the run, 1 when the share
+// fails.
 int RunDropped(const DroppedRun& run, const std::string& stamp,
                const CsvFormat& format, std::ostream& out, std::ostream& err,
                std::istream& in);
