@@ -883,6 +883,42 @@ def changes(before, after):
     return lines
 
 
+# A console window is 80 columns wide; a line that fills the last column
+# wraps before its end, so the tools' lines keep to 79.
+CONSOLE_COLUMNS = 79
+_NUMBER = re.compile(r"^[(\[+~-]*[0-9](.*[0-9])?$")
+_UNIT = re.compile(r"^(ms|s|Hz|kHz|dB|dBFS|ppm|%|cm|ch)[),;:.!?\]]*$")
+
+
+def console_faults(text, columns=CONSOLE_COLUMNS):
+    """What an 80-column console window makes of the text, as (fault, line)
+    pairs; none when every line fits. A line wider than `columns` (which
+    the window would break inside a word) is one, unless it is a single word
+    (a long path, kept whole); a line break between a number and its unit
+    ("2 | ms") is another. The rows of a console window read back are such
+    lines too: a row that a line too long for it filled is 80 wide."""
+    lines = text.splitlines()  # a lone CR, as progress ends, begins a row anew
+    faults = []
+    for line, after in zip(lines, lines[1:] + [""]):
+        words, next_words = line.split(), after.split()
+        if len(line) > columns and len(words) > 1:
+            faults.append(("wider than the console", line))
+        if words and next_words and _NUMBER.match(words[-1]) and _UNIT.match(next_words[0]):
+            faults.append(("a number parted from its unit", line + " / " + after))
+    return faults
+
+
+def console_words(screen, width=CONSOLE_COLUMNS + 1):
+    """The text of a console window's rows (wine_probe console) as its words
+    joined by one space: a row that fills the window's width goes on in the
+    next one, as the window broke a word too long for a row (a long path);
+    any other row ends where the program broke its line."""
+    text = ""
+    for row in screen.replace("\r", "").split("\n"):
+        text += row if len(row) >= width else row + "\n"
+    return " ".join(text.split())
+
+
 def is_sign_in_dialog(window):
     # Wine gives the caption-less dialog an empty title; the program's other
     # windows of the same class have a title or are 1x1 helpers.

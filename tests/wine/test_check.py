@@ -43,8 +43,6 @@ NO_SIGNAL = ("kelora-check: sound onset lag: no sound found on the input: connec
 RUN_TIMEOUT = 600
 MEAN_TOLERANCE_MS = 1.0
 SD_TOLERANCE_MS = 0.3
-# A line filling the last of a console's 80 columns wraps before its end.
-CONSOLE_COLUMNS = 79
 ALL_ROW = re.compile(r"^all +(\d+) +([\d.]+) +([\d.]+)(?: +[-\d.]+){3} +([-\d.]+) +([-\d.]+)$",
                      re.M)
 SENTENCE = re.compile(r"Methods: The sound onset lag of the test PC was ([\d.]+) ms \(SD ([\d.]+) ms, "
@@ -64,7 +62,8 @@ class CheckTestCase(harness.DesktopTestCase):
 
     def run_check(self, workdir, *args, fits=True):
         """(exit code, console output) of one run of kelora-check in workdir;
-        unless fits is false, the output's lines fit an 80-column console."""
+        unless fits is false, the output's lines fit an 80-column console,
+        broken at spaces and never between a number and its unit."""
         program = self.desktop.start_program(self.options.exe, workdir, args)
         try:
             code = program.wait("kelora-check to finish", timeout=RUN_TIMEOUT)
@@ -72,8 +71,7 @@ class CheckTestCase(harness.DesktopTestCase):
             self.desktop.end_program(program)
         log = program.log()
         if fits:
-            too_wide = [line for line in log.splitlines() if len(line) > CONSOLE_COLUMNS]
-            self.assertEqual(too_wide, [], "lines wider than the console")
+            self.assertEqual(harness.console_faults(log), [], "lines the console would break")
         return code, log
 
     def pactl(self, *args):
@@ -184,21 +182,31 @@ class LoopbackTest(CheckTestCase):
 
     def check_verdict(self, rows, report, log):
         """The plays marked unreliable are counted and left out of the `all`
-        row, and the methods sentence at the end quotes that row."""
-        unreliable = [row["order"] for row in rows if row["reliable"] == "0"]
-        self.assertTrue(all(row["reliable"] in ("0", "1") for row in rows))
+        row, and the methods sentence at the end quotes that row; report.txt
+        has the verdict and the sentence on a line each, which the console
+        breaks at spaces."""
+        unreliable = [row["order"] for row in rows if row["left_out"].startswith("unreliable: ")]
+        for row in rows:  # 0 and a reason for every play left out
+            self.assertEqual(row["reliable"], "1" if row["left_out"] == "" else "0", row)
+            if row["left_out"].startswith("not found: "):
+                self.assertEqual((row["lag_ms"], row["stamp_scatter_ms"]), ("", ""), row)
+            else:
+                self.assertIn(row["left_out"], ("", "unreliable: the lag came out below 0 ms",
+                                                "unreliable: the stamps scattered by more than "
+                                                "5 ms"))
         self.assertIn(f"Left out for unreliable capture timing: {len(unreliable)} of the "
                       f"{len(rows)} plays found", joined(report))
         kept = [float(row["lag_ms"]) for row in rows if row["reliable"] == "1"]
         n, mean, sd, p5, p95 = ALL_ROW.search(report).groups()
         self.assertEqual(int(n), len(kept))
         self.assertAlmostEqual(float(mean), statistics.fmean(kept), delta=0.006)
-        # The report ends with the verdict and the sentence, as the console.
+        # The report ends with the verdict and the sentence, a line each; the
+        # console shows them too.
         ending = report[report.rindex("\nVerdict: ") + 1:]
-        self.assertIn(ending, log.replace("\r\n", "\n"))
-        verdict, methods = joined(ending).split(" Methods: ")
+        self.assertIn(joined(ending), joined(log))
+        verdict, methods = ending.splitlines()
         self.assertRegex(verdict, r"^Verdict: the lag's SD of [\d.]+ ms is (small|still small|not small)")
-        sentence = SENTENCE.match("Methods: " + methods)
+        sentence = SENTENCE.match(methods)
         self.assertIsNotNone(sentence, methods)
         for said, shown in zip(sentence.groups()[:4], (mean, sd, p5, p95)):
             self.assertAlmostEqual(float(said), float(shown), delta=0.0551)
@@ -390,8 +398,7 @@ class OwnConsoleTest(CheckTestCase):
             self.assertIn("too busy to measure", ending)
         self.assertIn(ending, joined(screen))
         self.assertIn("written: mérés\\report.txt", screen)
-        too_wide = [row for row in screen.splitlines() if len(row) > CONSOLE_COLUMNS]
-        self.assertEqual(too_wide, [], "rows that fill the console's width")
+        self.assertEqual(harness.console_faults(screen), [], "rows the console broke")
 
 
 def main():

@@ -5,10 +5,12 @@ Wine's start opens the program in a console window of its own, as Explorer
 does. The program writes everything into a new folder
 kelora-report-YYYYMMDD-HHMMSS beside the first file (after a double-click,
 in its own folder, from the result files there), says where, and waits for
-Enter; the test presses it. A run from a command line, with options, keeps
-to them and makes no folder.
+Enter; the test presses it. What the window shows is read back (with
+wine_probe): every line fits its 80 columns, broken at spaces. A run from a
+command line, with options, keeps to them and makes no folder.
 
 Run: python3 tests/wine/test_drop.py --exe build/windows/tools/kelora-report.exe
+         --probe build/windows/tests/wine/wine_probe.exe
          --fixtures tests/report/fixtures [TestClass]
 """
 
@@ -99,7 +101,7 @@ def result_folders(folder):
 class ConsoleRunCase(harness.DesktopTestCase):
     """kelora-report.exe in a console window of its own, and its results folder."""
     options = OPTIONS
-    required = ("exe",)
+    required = ("exe", "probe")
 
     def start_in_own_console(self, exe, cwd, args):
         """exe started by Wine's start, in a new console window."""
@@ -127,9 +129,25 @@ class ConsoleRunCase(harness.DesktopTestCase):
         return harness.wait_until("the results folder", written, harness.WINDOW_TIMEOUT)
 
     def close_with_enter(self, program, label):
+        """Enter pressed in the console window once it asks for it; what the
+        window showed fits its width, broken at spaces only."""
         console = self.desktop.wait_window("the console window", name=".", program=program)
+
+        def shown():
+            if not program.running():
+                raise harness.HarnessError("kelora-report ended before Enter; log: "
+                                           + program.log())
+            try:
+                text = self.desktop.probe(self.options.probe, "console", "kelora-report.exe")
+            except harness.HarnessError:  # the console still being set up
+                return None
+            return text if "Press Enter to close this window." in text else None
+
+        screen = harness.wait_until("kelora-report to ask for Enter", shown,
+                                    harness.WINDOW_TIMEOUT)
         self.desktop.wait_settled("the console's text", console)
         self.desktop.screenshot(label)
+        self.assertEqual(harness.console_faults(screen), [], screen)
         self.desktop.focus(console)
         self.desktop.key("Return")
         return program.wait("kelora-report to close after Enter")
@@ -140,8 +158,8 @@ class ConsoleRunCase(harness.DesktopTestCase):
 
     def console_text(self, program, asks=1):
         """What the console window shows once it asks for Enter the
-        `asks`-th time, its rows run together (a line longer than the
-        window's 80 columns goes on in the next row)."""
+        `asks`-th time, as its words joined by one space (a path longer than
+        the window's 80 columns goes on in the next row)."""
         def shown():
             if not program.running():
                 raise harness.HarnessError("kelora-report ended before Enter; log: "
@@ -154,7 +172,7 @@ class ConsoleRunCase(harness.DesktopTestCase):
 
         text = harness.wait_until("kelora-report to ask for Enter", shown,
                                   harness.WINDOW_TIMEOUT, interval=0.5)
-        return text.replace("\r", "").replace("\n", "")
+        return harness.console_words(text)
 
 
 
@@ -222,8 +240,8 @@ class DropOutcomeTest(ConsoleRunCase):
         program = self.start_in_own_console(
             self.options.exe, work, [windows_path(os.path.join(data, "Kelora_P101"))])
         text = self.console_text(program)
-        self.assertIn("kelora-report: nothing was written, for the fault named above; mend it"
-                      "and drop the files again." + CLOSE, text)
+        self.assertIn("kelora-report: nothing was written, for the fault named above; mend it "
+                      "and drop the files again. " + CLOSE, text)
         self.assertIn(windows_path(os.path.join(data, "csoportok.csv")) + ":", text)
         self.assertNotIn("the results are in", text)
         self.assertEqual(self.close_with_enter(program, "refused-groups"), 2)
@@ -242,7 +260,7 @@ class DropOutcomeTest(ConsoleRunCase):
         program = self.start_in_own_console(self.options.exe, work,
                                             [windows_path(p) for p in inputs])
         text = self.console_text(program)
-        self.assertIn("To share the study as open data, with codes for the names, type share and"
+        self.assertIn("To share the study as open data, with codes for the names, type share and "
                       "press Enter", text)
         console = self.desktop.wait_window("the console window", name=".", program=program)
         self.desktop.focus(console)
@@ -254,10 +272,10 @@ class DropOutcomeTest(ConsoleRunCase):
         self.assertEqual(len(shared), 1, os.listdir(data))
         folder = os.path.join(data, shared[0])
         key = os.path.join(data, "kelora-key.csv")
-        self.assertIn("kelora-report: the dataset to share is written, in  "
+        self.assertIn("kelora-report: the dataset to share is written, in "
                       + windows_path(folder), text)
         self.assertIn("kelora-report: kept: the date and the time of each examination", text)
-        self.assertIn("which stays with the lab:  " + windows_path(key) + " (4 codes added)",
+        self.assertIn("which stays with the lab: " + windows_path(key) + " (4 codes added)",
                       text)
         self.assertEqual(self.close_with_enter(program, "share-closed"), 0)
         self.assertEqual(len(result_folders(data)), 1)
