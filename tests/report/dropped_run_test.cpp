@@ -416,24 +416,26 @@ TEST(RunDropped, SharesWhenAsked) {
     EXPECT_EQ(out.str().find(asked_again) != std::string::npos,
               std::string(c.typed).starts_with("yes"))
         << out.str();
+    ExpectFits(out, err);
     // Said once, by the run of the tables.
-    const std::size_t said = err.str().find("Kelora_gone: ");
+    const std::string said_text = Joined(err.str());
+    const std::size_t said = said_text.find("Kelora_gone: ");
     ASSERT_NE(said, std::string::npos);
-    EXPECT_EQ(err.str().find("Kelora_gone: ", said + 1), std::string::npos);
+    EXPECT_EQ(said_text.find("Kelora_gone: ", said + 1), std::string::npos);
     if (!c.shared) {
       EXPECT_TRUE(out.str().ends_with("Press Enter to close this window.\n"));
       continue;
     }
     const std::string folder = JoinPath(work, c.shared);
-    EXPECT_NE(err.str().find("kelora-report: the dataset to share is written, "
-                             "in\n  " +
-                             folder + "\n"),
+    EXPECT_NE(said_text.find("kelora-report: the dataset to share is written, "
+                             "in " +
+                             folder + " "),
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find(std::string("kelora-report: kept: ") + c.kept),
               std::string::npos);
-    EXPECT_NE(err.str().find("which stays with the lab:\n  " + key + " (" +
-                             c.codes + ")\n"),
+    EXPECT_NE(said_text.find("which stays with the lab: " + key + " (" +
+                             c.codes + ")"),
               std::string::npos)
         << err.str();
     EXPECT_TRUE(out.str().ends_with("\nPress Enter to close this window.\n"));
@@ -458,8 +460,9 @@ TEST(RunDropped, SharesWhenAsked) {
   EXPECT_EQ(
       RunDropped(run, stamp, SpreadsheetFormat({",", "."}), out, err, typed),
       1);
-  EXPECT_NE(err.str().find(key + ":2: a row holds one name and its code"),
-            std::string::npos)
+  EXPECT_NE(
+      Joined(err.str()).find(key + ":2: a row holds one name and its code"),
+      std::string::npos)
       << err.str();
   EXPECT_NE(out.str().find("kelora-report: nothing was shared, for the fault "
                            "named above\n\nPress Enter to close this "
@@ -496,7 +499,8 @@ TEST(RunDropped, EveryLineFitsTheWindow) {
       << err.str();
   ExpectFits(out, err);
   for (const char* warning :
-       {": warning: not UTF-8; read as Windows code page 1250",
+       {": note: read as Windows code page 1250 (not UTF-8), as Excel saves "
+        "CSV in Hungary",
         ":4: warning: participant \"P999\" is in no examination read"}) {
     EXPECT_NE(Joined(err.str()).find(table + warning), std::string::npos)
         << err.str();
