@@ -1,5 +1,6 @@
-// file_system_test.cpp - whole files read and written byte for byte, paths
-// joined and split, and paths as UTF-8 text.
+// file_system_test.cpp - whole files read and written byte for byte, also
+// under names of any letters, paths joined and split, and paths as UTF-8
+// text.
 #include "file_system.h"
 
 #include <gtest/gtest.h>
@@ -69,26 +70,42 @@ TEST(Paths, JoinAndNameStart) {
 
 TEST(Paths, AsUtf8Text) {
   EXPECT_EQ(PathText("data/a.txt"), "data/a.txt");
-#ifndef _WIN32
   // A name in UTF-8 stays; one in code page 1250 bytes is read as such.
-  EXPECT_EQ(PathText("Kutat\xC3\xA1s/\xC5\x91.txt"),
-            "Kutat\xC3\xA1s/\xC5\x91.txt");
+  EXPECT_EQ(PathText("Kutat\xC3\xA1s/\xC5\x91 \xD0\x96.txt"),
+            "Kutat\xC3\xA1s/\xC5\x91 \xD0\x96.txt");
   EXPECT_EQ(PathText("Kutat\xE1s/\xF5.txt"), "Kutat\xC3\xA1s/\xC5\x91.txt");
-  EXPECT_EQ(InPathEncoding("\xC5\x91"), "\xC5\x91");
-#else
-  EXPECT_EQ(Utf8OfWide(L"Kutat\u00E1s \u0151 \u0416"),
-            "Kutat\xC3\xA1s \xC5\x91 \xD0\x96");
+#ifdef _WIN32
+  EXPECT_EQ(Utf8OfWide(L"Kutat\u00E1s \u0151 \u0416 \U0001F600"),
+            "Kutat\xC3\xA1s \xC5\x91 \xD0\x96 \xF0\x9F\x98\x80");
+  EXPECT_EQ(WideOfUtf8("Kutat\xC3\xA1s \xC5\x91 \xD0\x96 \xF0\x9F\x98\x80"),
+            L"Kutat\u00E1s \u0151 \u0416 \U0001F600");
   EXPECT_EQ(Utf8OfWide(L""), "");
-  // Names in the ANSI code page: code page 1250 in a Hungarian Windows,
-  // whose "\xF5" is the letter o with double acute.
-  if (WideOfAnsi("\xF5") == L"\u0151") {
-    EXPECT_EQ(PathText("Kutat\xE1s\\\xF5.txt"), "Kutat\xC3\xA1s\\\xC5\x91.txt");
-    EXPECT_EQ(InPathEncoding("Kov\xC3\xA1"
-                             "cs \xC5\x91 \xD0\x96"),
-              "Kov\xE1"
-              "cs \xF5 ?");
-  }
 #endif
+}
+
+// Names with letters of several code pages, which no ANSI code page holds
+// all of: the folder and the files made through the standard library's
+// UTF-8 paths are the ones read and written by their UTF-8 names.
+TEST(WholeFile, NamesBeyondAnyCodePage) {
+  const std::string folder = JoinPath(
+      WorkFolder("names"), "Vizsg\xC3\xA1lat \xC5\x91 \xD0\x96 \xE5\xB1\xB1");
+  const std::u8string folder_u8(folder.begin(), folder.end());
+  std::filesystem::create_directory(std::filesystem::path(folder_u8));
+  const char* const names[] = {
+      "B\xC5\x91r\xC5\xB1 \xC3\x96"
+      "d\xC3\xB6n.txt",
+      "\xD0\x96\xD0\xB0\xD0\xBD.txt", "\xE5\xB1\xB1\xE7\x94\xB0.txt"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::string path = JoinPath(folder, name);
+    const std::u8string path_u8(path.begin(), path.end());
+    std::string error;
+    ASSERT_TRUE(WriteWholeFile(path, name, error)) << error;
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::path(path_u8)))
+        << "written under another name";
+    EXPECT_EQ(ReadWholeFile(path, error), name) << error;
+  }
 }
 
 }  // namespace

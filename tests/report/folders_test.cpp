@@ -41,15 +41,9 @@ TEST(Folders, KindsAndEmptiness) {
 }
 
 TEST(Names, SameButForCase) {
-  // Hungarian letters in each system's file name encoding.
-#ifdef _WIN32
-  const std::string small = "\xF5rs", capital = "\xD5RS";  // code page 1250
-  if (NameCharacters(small) != U"\u0151rs") {
-    GTEST_SKIP() << "the ANSI code page is not 1250";
-  }
-#else
+  // Hungarian letters, UTF-8 on every system: őrs and ŐRS.
   const std::string small = "\xC5\x91rs", capital = "\xC5\x90RS";
-#endif
+  EXPECT_EQ(NameCharacters(small), U"\u0151rs");
   EXPECT_TRUE(SameNameIgnoringCase(small, capital));
   EXPECT_FALSE(SameNameIgnoringCase(small, "ors"));
   NamesIgnoringCase names;
@@ -58,12 +52,10 @@ TEST(Names, SameButForCase) {
   EXPECT_TRUE(names.Insert("ors"));
 }
 
-#ifndef _WIN32
 TEST(Names, WritableAsTheTablesShowThem) {
   EXPECT_EQ(WritableName("\xF5.txt"), "\xC5\x91.txt");
   EXPECT_EQ(WritableName("\xC5\x91.txt"), "\xC5\x91.txt");
 }
-#endif
 
 }  // namespace
 }  // namespace kelora::report

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "code_page_1250_utf8.h"
 #include "file_system.h"
+#include "folders.h"
 #include "test_files.h"
 
 #ifndef _WIN32
@@ -18,7 +23,6 @@
 namespace kelora::report {
 namespace {
 
-using testing::NamesInCp1250;
 using testing::Native;
 
 struct WildcardCase {
@@ -60,7 +64,6 @@ TEST(MatchesWildcard, StarsQuestionMarksAndCase) {
 // platform's names: "?" and each step of "*" take one whole letter, and
 // case is ignored for them too.
 TEST(MatchesWildcard, HungarianLetters) {
-  if (!NamesInCp1250()) GTEST_SKIP() << "file names cannot hold \"\xC5\x91\"";
   const WildcardCase cases[] = {
       {"Kelora_K?r\xF6s", "Kelora_K\xF5r\xF6s", true, true},  // Kőrös
       {"Kelora_K??r\xF6s", "Kelora_K\xF5r\xF6s", false, false},
@@ -157,6 +160,73 @@ TEST(FindInputFiles, TablesPlotsAndPagesPassedOver) {
             std::vector<std::string>{at("*.svg") + ": no file matches"});
   EXPECT_EQ(FindInputFiles({at("Kelora_A_exam1.svg")}).paths,
             std::vector<std::string>{at("Kelora_A_exam1.svg")});
+}
+
+// A folder and files whose names hold letters of several code pages, as
+// kelora.exe names its files whatever the PC's: made by the standard
+// library's UTF-8 paths, each is found by its UTF-8 name as a file, in the
+// folder and through a wildcard, and a folder made in it is there.
+TEST(FindInputFiles, NamesBeyondAnyCodePage) {
+  namespace fs = std::filesystem;
+  using testing::Utf8Path;
+  const std::string folder =
+      JoinPath(testing::Scratch("letters"),
+               "Vizsg\xC3\xA1lat \xC5\x91 \xD0\x96 \xE5\xB1\xB1");  // ő Ж 山
+  fs::create_directory(Utf8Path(folder));
+  auto at = [&](const char* name) { return JoinPath(folder, name); };
+  // Sorted by their bytes: B, Ж, 山.
+  const std::vector<std::string> names = {
+      "Kelora_B\xC5\x91r\xC5\xB1 \xC3\x96"
+      "d\xC3\xB6n",                        // Bőrű Ödön
+      "Kelora_\xD0\x96\xD0\xB0\xD0\xBD",   // Жан
+      "Kelora_\xE5\xB1\xB1\xE7\x94\xB0"};  // 山田
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    paths.push_back(at(name.c_str()));
+    std::ofstream(Utf8Path(paths.back()), std::ios::binary) << name;
+  }
+  std::string error;
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(KindOf(path), PathKind::File);
+    EXPECT_EQ(ReadWholeFile(path, error), path.substr(NameStart(path)));
+    EXPECT_TRUE(IdentityOf(path));
+    EXPECT_TRUE(LiesInside(path, folder));
+    EXPECT_EQ(FullPath(path).substr(NameStart(FullPath(path))),
+              path.substr(NameStart(path)));
+  }
+  EXPECT_EQ(KindOf(folder), PathKind::Folder);
+  std::optional<std::vector<std::string>> listed = ListFiles(folder, error);
+  ASSERT_TRUE(listed) << error;
+  std::sort(listed->begin(), listed->end());
+  EXPECT_EQ(*listed, names);
+  const struct {
+    std::string input;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {paths[1], {paths[1]}},
+      {folder, paths},
+      {at("Kelora_???"), {paths[1]}},  // a whole letter each
+      {at("Kelora_??"), {paths[2]}},
+      {at("Kelora_?an"), {}},  // no Latin letters in Жан
+      {at("Kelora_\xD0\x96?\xD0\xBD"), {paths[1]}},  // Ж?н
+      {at("*\xC3\xB6n"), {paths[0]}},                // *ön
+      // KELORA_BŐ* on Windows, whose names ignore case.
+      {at(kFileNamesIgnoreCase ? "KELORA_B\xC5\x90*" : "Kelora_B\xC5\x91*"),
+       {paths[0]}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const InputFiles found = FindInputFiles({c.input});
+    EXPECT_EQ(found.paths, c.paths);
+    EXPECT_EQ(found.errors.size(), c.paths.empty() ? 1u : 0u);
+  }
+  const std::string made = at("kimenet \xC5\xB1");  // kimenet ű
+  ASSERT_TRUE(MakeFolder(made, error)) << error;
+  EXPECT_TRUE(fs::is_directory(Utf8Path(made)));
+  EXPECT_EQ(IsEmptyFolder(made, error), true);
+  EXPECT_EQ(IsEmptyFolder(folder, error), false);
+  EXPECT_EQ(ListFiles(folder, error)->size(), names.size());
 }
 
 TEST(FindInputFiles, FolderEntriesThatCannotBeRead) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,9 +146,7 @@ TEST(ReportPlots, NamesReadAsTheFileColumn) {
   ASSERT_EQ(texts.plots.size(), 1u);
   const std::string expected = "curve_Kelora_K\xC5\x91r\xC3\xB6s_exam1.svg";
   EXPECT_EQ(PathText(texts.plots[0].file_name), expected);
-  if (!kFileNamesIgnoreCase) {
-    EXPECT_EQ(texts.plots[0].file_name, expected);
-  }
+  EXPECT_EQ(texts.plots[0].file_name, expected);
   EXPECT_NE(texts.summary.find("\r\n" + PathText(path) + ","),
             std::string::npos);
 }
@@ -468,10 +468,6 @@ TEST(ReportInputs, OneRowPerExaminationUnderEverySpelling) {
 // and by Hungarian rules: both builds give the golden table, byte for
 // byte, in the order of the names' code points.
 TEST(ReportInputs, HungarianNamesInOneOrderOnEveryBuild) {
-  if (!testing::NamesInCp1250()) {
-    GTEST_SKIP() << "file names here cannot hold the letter o with double "
-                    "acute";
-  }
   const std::string root = Scratch("hungarian");
   const std::string folder = JoinPath(root, "data");
   std::string error;
@@ -505,6 +501,99 @@ TEST(ReportInputs, HungarianNamesInOneOrderOnEveryBuild) {
   } else {
     EXPECT_EQ(upper.status, 1);
   }
+}
+
+// Every path of a run holds letters of several code pages: the inputs
+// (named outright, a folder and a wildcard), the groups table, the column
+// to group by and every output. Each file is read, each participant joined
+// to the groups table's row, and each output is there under its name.
+TEST(ReportInputs, PathsBeyondAnyCodePage) {
+  namespace fs = std::filesystem;
+  using testing::Utf8Path;
+  const std::string root = JoinPath(
+      Scratch("letters"), "Vizsg\xC3\xA1lat \xC5\x91 \xD0\x96");  // ő Ж
+  auto at = [&](const std::string& name) { return JoinPath(root, name); };
+  const std::string by_folder = at("mappa \xE5\xB1\xB1");  // 山
+  const std::string by_pattern = at("minta \xC5\xB1");     // ű
+  for (const std::string& folder : {root, by_folder, by_pattern}) {
+    fs::create_directories(Utf8Path(folder));
+  }
+  const std::string bo_ru =
+      "B\xC5\x91r\xC5\xB1 \xC3\x96"
+      "d\xC3\xB6n";  // Bőrű Ödön
+  std::string p101 = Fixture("Kelora_P101");
+  p101.replace(p101.find("P101"), 4,
+               "B\xF5r\xFB \xD6"
+               "d\xF6n");
+  const std::pair<std::string, std::string> inputs[] = {
+      {at("Kelora_" + bo_ru), p101},
+      {JoinPath(by_folder, "Kelora_\xD0\x96\xD0\xB0\xD0\xBD"),  // Жан
+       Fixture("Kelora_Kovacs")},
+      {JoinPath(by_pattern, "Kelora_\xE5\xB1\xB1\xE7\x94\xB0"),  // 山田
+       Fixture("Kelora_T03")}};
+  for (const auto& [path, bytes] : inputs) {
+    std::ofstream(Utf8Path(path), std::ios::binary) << bytes;
+  }
+  const std::string column = "csoport \xC5\x91";
+  const std::string groups = at("csoportok \xC5\xB1.csv");
+  std::ofstream(Utf8Path(groups), std::ios::binary)
+      << "participant," << column << "\r\n"
+      << bo_ru
+      << ",A\r\nKov\xC3\xA1"
+         "cs \xC3\x96"
+         "d\xC3\xB6n,B\r\nT-03,A\r\n";
+  const std::string summary = at("\xC3\xB6sszes\xC3\xADt\xC3\xA9s.csv");
+  const std::string group_summary = at("csoportok \xC5\x91.csv");
+  const std::string plots = at("g\xC3\xB6rb\xC3\xA9k \xC5\xB1");
+  const std::string page = at("\xC3\xA1ttekint\xC3\xA9s \xC5\x91.html");
+  const std::string share = at("megoszt\xC3\xA1s \xC5\x91");
+  const std::string key = at("kulcs \xC5\xB1.csv");
+  const RunOutcome run =
+      RunWith({"--summary", summary, "--groups", groups, "--group-by", column,
+               "--group-summary", group_summary, "--plots", plots, "--html",
+               page, "--share", share, "--key", key, inputs[0].first, by_folder,
+               JoinPath(by_pattern, "Kelora_\xE5\xB1\xB1*")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The two examinations that ended early are counted in no group, and
+  // the warnings, as what was shared, name the paths and the names as they
+  // are.
+  const std::string not_counted =
+      "\" has no completed examination; not counted in group \"";
+  EXPECT_EQ(run.err.find(groups +
+                         ":3: warning: participant \"Kov\xC3\xA1"
+                         "cs \xC3\x96"
+                         "d\xC3\xB6n" +
+                         not_counted + "B\"\n"),
+            0u)
+      << run.err;
+  EXPECT_NE(run.err.find("\n" + groups + ":4: warning: participant \"T-03" +
+                         not_counted + "A\"\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("\n  " + share + "\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\n  " + key + " ("), std::string::npos) << run.err;
+  std::string error;
+  const std::string table = ReadWholeFile(summary, error).value_or(error);
+  EXPECT_EQ(LineCount(table), 4u) << table;
+  for (const auto& [path, bytes] : inputs) {
+    EXPECT_NE(table.find("\r\n" + path + ",1,"), std::string::npos)
+        << path << " in\n"
+        << table;
+  }
+  EXPECT_NE(table.find(",1," + bo_ru + ","), std::string::npos) << table;
+  EXPECT_EQ(table.find(",,\r\n"), std::string::npos)
+      << "a participant without a group:\n"
+      << table;
+  for (const std::string& written :
+       {summary, group_summary, page, key, JoinPath(share, "data"),
+        JoinPath(plots, "curve_Kelora_" + bo_ru + "_exam1.svg"),
+        JoinPath(plots, "curve_Kelora_\xD0\x96\xD0\xB0\xD0\xBD_exam1.svg")}) {
+    EXPECT_TRUE(fs::exists(Utf8Path(written))) << written;
+  }
+  EXPECT_NE(ReadWholeFile(key, error).value_or("").find(bo_ru + ","),
+            std::string::npos);
+  EXPECT_NE(ReadWholeFile(group_summary, error).value_or("").find(column),
+            std::string::npos);
 }
 
 // The tables never overwrite each other or an input.

@@ -26,17 +26,16 @@ inline std::string Golden(const std::string& name) {
   return ReadBytes(std::string(KELORA_REPORT_GOLDEN) + "/" + name);
 }
 
-// A name written in code page 1250 as the platform's file functions take
-// it: the same bytes on Windows (whose ANSI code page is 1250 in the
-// tests), UTF-8 elsewhere.
+// A name written in code page 1250 as the tools' paths hold it: UTF-8, on
+// every system.
 inline std::string Native(std::string_view cp1250) {
-  return kFileNamesIgnoreCase ? std::string(cp1250) : Cp1250ToUtf8(cp1250);
+  return Cp1250ToUtf8(cp1250);
 }
 
-// Whether the system's file names take the code page 1250 letters.
-inline bool NamesInCp1250() {
-  const std::string name = Native("\xF5\xD5");  // "ő" and "Ő"
-  return PathText(name) == Cp1250ToUtf8("\xF5\xD5");
+// The path of UTF-8 text, for the standard library's own file calls (which
+// on Windows would take a narrow string in the ANSI code page).
+inline std::filesystem::path Utf8Path(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 // An empty folder of its own for one test, beside the work folder. Its

@@ -318,14 +318,14 @@ int Run(const CheckOptions& options) {
   const std::string folder =
       options.out.empty() ? LocalStamp("kelora-check-%04u%02u%02u-%02u%02u%02u")
                           : options.out;
-  // The folder as the console shows it, UTF-8 (see Put): the folder
-  // itself is in the ANSI code page.
-  const std::string folder_text = PathText(folder);
-  if (!CreateDirectoryA(folder.c_str(), nullptr) &&
+  // The folder is UTF-8, as the console shows it (see Put), and UTF-16 at
+  // the file system, so that it may hold any letter whatever the PC's ANSI
+  // code page.
+  if (!CreateDirectoryW(WideOfUtf8(folder).c_str(), nullptr) &&
       GetLastError() != ERROR_ALREADY_EXISTS) {
     Put(stderr, FitToWidth(Printf("kelora-check: cannot make the folder %s "
                                   "(error %lu)\n",
-                                  folder_text.c_str(), GetLastError())));
+                                  folder.c_str(), GetLastError())));
     return 1;
   }
 
@@ -377,7 +377,7 @@ int Run(const CheckOptions& options) {
     put("onsets.svg", OnsetsSvg(sound));
   }
   // Only the files that reached the disk are named as written.
-  const OutputFilesText said = DescribeOutputFiles(folder_text, files);
+  const OutputFilesText said = DescribeOutputFiles(folder, files);
   Put(stdout, FitToWidth(said.written));
   if (!said.failed.empty()) {
     Put(stderr, FitToWidth(said.failed));
@@ -412,13 +412,12 @@ int RunAlone(const CheckOptions& options) {
 int main(int argc, char** argv) {
   using namespace kelora::check;
   const ParsedArgs parsed =
-      ParseCheckArgs(std::vector<std::string>(argv + 1, argv + argc));
+      ParseCheckArgs(kelora::ProgramArguments(argc, argv));
   if (!parsed.options) {
     // A bad argument comes from a command line, never from a double-click:
-    // one line on standard error, as every tool gives it, however long. It
-    // quotes the argument, which is in the ANSI code page.
-    Put(stderr, kelora::PathText("kelora-check: " + parsed.error +
-                                 " (kelora-check --help shows the usage)\n"));
+    // one line on standard error, as every tool gives it, however long.
+    Put(stderr, "kelora-check: " + parsed.error +
+                    " (kelora-check --help shows the usage)\n");
     return Finish(2);
   }
   if (parsed.options->help) {

@@ -1,6 +1,6 @@
 // file_system.cpp - whole files and paths as text for the tools: the C
-// library's files everywhere (on Windows they take the ANSI code page's names,
-// as the program wrote them); the code pages through Win32 on Windows.
+// library's files, opened on Windows by their UTF-16 names (_wfopen); the
+// code pages and the command line through Win32 on Windows.
 #include "file_system.h"
 
 #include <cerrno>
@@ -11,13 +11,29 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <memory>
 #endif
 
 namespace kelora {
 
+namespace {
+
+// mode is "rb" or "wb".
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+#ifdef _WIN32
+  const std::wstring wide_mode(mode, mode + std::strlen(mode));
+  return _wfopen(WideOfUtf8(path).c_str(), wide_mode.c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
+}  // namespace
+
 std::optional<std::string> ReadWholeFile(const std::string& path,
                                          std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr) {
     error = std::strerror(errno);
     return std::nullopt;
@@ -37,7 +53,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path,
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes,
                     std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFile(path, "wb");
   if (file == nullptr) {
     error = std::strerror(errno);
     return false;
@@ -61,49 +77,53 @@ std::size_t NameStart(std::string_view path) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
+// The system's names come as UTF-8 (on Windows made so from UTF-16); one
+// that is not came from a Windows machine's old files (or was made with
+// code page 1250 bytes) and is read as such.
+std::string PathText(const std::string& path) {
+  return IsUtf8(path) ? path : Cp1250ToUtf8(path);
+}
+
 #ifdef _WIN32
 
 namespace {
 
-// Text in the given code page as UTF-16.
-std::wstring WideIn(UINT code_page, std::string_view text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(
-      code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()),
-                      wide.data(), length);
-  return wide;
-}
-
-// UTF-16 text in the given code page.
-std::string NarrowIn(UINT code_page, std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int wide_length = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(code_page, 0, wide.data(), wide_length,
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(code_page, 0, wide.data(), wide_length, text.data(),
-                      length, nullptr, nullptr);
-  return text;
-}
+struct LocalFreer {
+  void operator()(LPWSTR* argv) const { LocalFree(argv); }
+};
 
 }  // namespace
 
-std::wstring WideOfAnsi(std::string_view ansi) { return WideIn(CP_ACP, ansi); }
-
-std::wstring WideOfUtf8(std::string_view utf8) { return WideIn(CP_UTF8, utf8); }
+std::wstring WideOfUtf8(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+  return wide;
+}
 
 std::string Utf8OfWide(std::wstring_view wide) {
-  return NarrowIn(CP_UTF8, wide);
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr,
+                                         0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length,
+                      nullptr, nullptr);
+  return text;
 }
 
-std::string PathText(const std::string& path) {
-  return Utf8OfWide(WideOfAnsi(path));
-}
-
-std::string InPathEncoding(const std::string& utf8) {
-  return NarrowIn(CP_ACP, WideOfUtf8(utf8));
+std::vector<std::string> ProgramArguments(int, char**) {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, LocalFreer> argv(
+      CommandLineToArgvW(GetCommandLineW(), &count));
+  std::vector<std::string> args;
+  for (int k = 1; argv && k < count; ++k) {
+    args.push_back(Utf8OfWide(argv.get()[k]));
+  }
+  return args;
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -115,13 +135,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 #else  // POSIX
 
-// File names here are usually UTF-8 already; one that is not came from a
-// Windows machine (or was made with code page 1250 bytes) and is read as such.
-std::string PathText(const std::string& path) {
-  return IsUtf8(path) ? path : Cp1250ToUtf8(path);
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
 }
-
-std::string InPathEncoding(const std::string& utf8) { return utf8; }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;

@@ -1,14 +1,15 @@
 // file_system.h - whole files and paths as text, for the tools: whole-file
-// reads and writes and path names as UTF-8 text (kelora-report, kelora-check),
-// and on Windows UTF-16 as UTF-8 (kelora-sim's command line, kelora-check's
-// device names, kelora-report's list separator). One unit, with a Win32 and a
-// POSIX half.
+// reads and writes, path names as UTF-8 text, and the command line's
+// arguments. Paths are UTF-8 inside the tools; on Windows they reach the
+// system as UTF-16 (the "W" calls), so a name holds any letter whatever the
+// PC's ANSI code page. One unit, with a Win32 and a POSIX half.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelora {
 
@@ -23,20 +24,20 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // Where the last path component begins.
 std::size_t NameStart(std::string_view path);
 
-// The path as UTF-8 text: on Windows it is in the ANSI code page.
+// The path as UTF-8 text: the path itself, unless it is no UTF-8, as a
+// name made on Linux in code page 1250 bytes, which is read as such.
 std::string PathText(const std::string& path);
 
-// UTF-8 text, such as a participant's name, in the paths' encoding, for a
-// message that also names paths: the ANSI code page on Windows (a letter
-// it lacks becomes "?"), the text itself elsewhere. PathText undoes it.
-std::string InPathEncoding(const std::string& utf8);
+// The program's arguments (argv after the program's name) as UTF-8: on
+// Windows from the command line's UTF-16, whatever the PC's code page (the
+// C library's argv would have turned the letters the ANSI code page lacks
+// into "?"), elsewhere argv as the terminal gave it.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 #ifdef _WIN32
-// UTF-16 text as UTF-8.
+// UTF-16 text, such as a file name the system gave, as UTF-8.
 std::string Utf8OfWide(std::wstring_view wide);
-// Text in the ANSI code page, such as a path, as UTF-16.
-std::wstring WideOfAnsi(std::string_view ansi);
-// UTF-8 text as UTF-16, for the system's wide calls (a console's text).
+// UTF-8 text, such as a path, as UTF-16, for the system's wide calls.
 std::wstring WideOfUtf8(std::string_view utf8);
 #endif
 

@@ -208,8 +208,7 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
     if (group_column.empty()) {
       out << " (no column to group by)\n";
     } else {
-      out << ", grouped by its column \"" << InPathEncoding(group_column)
-          << "\"\n";
+      out << ", grouped by its column \"" << group_column << "\"\n";
       args.insert(args.end(), {"--group-by", group_column, "--group-summary",
                                JoinPath(folder, "groups_summary.csv"),
                                "--group-plots", folder});

@@ -1,6 +1,7 @@
 // folders.cpp - the paths, folders and names of kelora-report's inputs and
-// outputs: Win32 "A" functions on Windows, so that names stay in the ANSI
-// code page as the program wrote them; the standard library elsewhere.
+// outputs: Win32 "W" functions on Windows, with the UTF-8 paths as UTF-16,
+// so that a name keeps every letter whatever the ANSI code page; the
+// standard library elsewhere.
 #include "folders.h"
 
 #include <algorithm>
@@ -58,6 +59,20 @@ bool LiesInside(const std::string& path, const std::string& folder) {
   }
 }
 
+std::u32string NameCharacters(std::string_view name) {
+  std::u32string characters;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> code = NextUtf8(name, at);
+    characters +=
+        code ? *code
+             : char32_t{0xDC00} + static_cast<unsigned char>(name[start]);
+  }
+  return characters;
+}
+
+std::string WritableName(const std::string& name) { return PathText(name); }
+
 bool NamesIgnoringCase::Insert(std::string_view name) {
   return names_.insert(Folded(name)).second;
 }
@@ -104,6 +119,33 @@ class ScopedHandle {
   HANDLE handle_;
 };
 
+// A folder listing, closed when it goes out of scope.
+class FolderListing {
+ public:
+  // The first entry of the folder, or none with error set; a folder
+  // without entries (a drive's root can be one) gives none and no error.
+  FolderListing(const std::string& folder, DWORD& error)
+      : find_(FindFirstFileW(WideOfUtf8(JoinPath(folder, "*")).c_str(),
+                             &found_)) {
+    error = find_ == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (error == ERROR_FILE_NOT_FOUND) error = ERROR_SUCCESS;
+  }
+  FolderListing(const FolderListing&) = delete;
+  FolderListing& operator=(const FolderListing&) = delete;
+  ~FolderListing() {
+    if (find_ != INVALID_HANDLE_VALUE) FindClose(find_);
+  }
+  bool has_entry() const { return find_ != INVALID_HANDLE_VALUE && !ended_; }
+  const WIN32_FIND_DATAW& entry() const { return found_; }
+  std::string name() const { return Utf8OfWide(found_.cFileName); }
+  void Next() { ended_ = !FindNextFileW(find_, &found_); }
+
+ private:
+  WIN32_FIND_DATAW found_{};
+  HANDLE find_;
+  bool ended_ = false;
+};
+
 std::wstring Utf16Of(char32_t c) {
   if (c < 0x10000) return std::wstring(1, static_cast<wchar_t>(c));
   c -= 0x10000;
@@ -112,22 +154,23 @@ std::wstring Utf16Of(char32_t c) {
 }
 
 std::string SystemMessage(DWORD code) {
-  char text[512];
+  wchar_t text[512];
   DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, text, sizeof text, nullptr);
-  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
-                        text[length - 1] == '.')) {
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, text, 512, nullptr);
+  while (length > 0 &&
+         (text[length - 1] == L'\r' || text[length - 1] == L'\n' ||
+          text[length - 1] == L'.')) {
     --length;
   }
   if (length == 0) return "error " + std::to_string(code);
-  return std::string(text, length);
+  return Utf8OfWide(std::wstring_view(text, length));
 }
 
 }  // namespace
 
 PathKind KindOf(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(WideOfUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Other;
@@ -140,9 +183,10 @@ PathKind KindOf(const std::string& path) {
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  const ScopedHandle file(CreateFileA(
-      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const ScopedHandle file(
+      CreateFileW(WideOfUtf8(path).c_str(), 0,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
   if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) {
     return std::nullopt;
@@ -153,10 +197,19 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 }
 
 std::string FullPath(const std::string& path) {
-  char full[MAX_PATH * 4];
-  const DWORD length =
-      GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  return length > 0 && length < sizeof full ? std::string(full, length) : path;
+  const std::wstring wide = WideOfUtf8(path);
+  std::wstring full(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length = GetFullPathNameW(
+        wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) break;
+    if (length < full.size()) {
+      full.resize(length);
+      return Utf8OfWide(full);
+    }
+    full.assign(length, L'\0');  // the size it needs, its end included
+  }
+  return path;
 }
 
 namespace {
@@ -166,21 +219,6 @@ bool SameFullPath(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-std::u32string NameCharacters(std::string_view name) {
-  std::u32string characters;
-  const std::wstring wide = WideOfAnsi(name);
-  for (std::size_t k = 0; k < wide.size(); ++k) {
-    const char32_t unit = wide[k];
-    if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < wide.size() &&
-        wide[k + 1] >= 0xDC00 && wide[k + 1] <= 0xDFFF) {
-      characters += 0x10000 + ((unit - 0xD800) << 10) + (wide[++k] - 0xDC00);
-    } else {
-      characters += unit;
-    }
-  }
-  return characters;
-}
 
 bool SameLetterIgnoringCase(char32_t a, char32_t b) {
   if (a == b) return true;
@@ -193,45 +231,38 @@ bool SameLetterIgnoringCase(char32_t a, char32_t b) {
 
 std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
                                                   std::string& error) {
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND) return std::vector<std::string>{};
+  DWORD code;
+  FolderListing listing(folder, code);
+  if (code != ERROR_SUCCESS) {
     error = SystemMessage(code);
     return std::nullopt;
   }
   std::vector<std::string> names;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      names.emplace_back(found.cFileName);
+  for (; listing.has_entry(); listing.Next()) {
+    if ((listing.entry().dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      names.push_back(listing.name());
     }
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
+  }
   return names;
 }
 
 std::optional<bool> IsEmptyFolder(const std::string& folder,
                                   std::string& error) {
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND) return true;
+  DWORD code;
+  FolderListing listing(folder, code);
+  if (code != ERROR_SUCCESS) {
     error = SystemMessage(code);
     return std::nullopt;
   }
-  bool empty = true;
-  do {
-    const std::string_view name = found.cFileName;
-    if (name != "." && name != "..") empty = false;
-  } while (empty && FindNextFileA(find, &found));
-  FindClose(find);
-  return empty;
+  for (; listing.has_entry(); listing.Next()) {
+    const std::wstring_view name = listing.entry().cFileName;
+    if (name != L"." && name != L"..") return false;
+  }
+  return true;
 }
 
 bool MakeFolder(const std::string& path, std::string& error) {
-  if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+  if (CreateDirectoryW(WideOfUtf8(path).c_str(), nullptr)) return true;
   const DWORD code = GetLastError();
   if (code == ERROR_ALREADY_EXISTS && KindOf(path) == PathKind::Folder) {
     return true;
@@ -242,18 +273,18 @@ bool MakeFolder(const std::string& path, std::string& error) {
 
 bool RemoveEmptyFolder(const std::string& folder, std::string& error) {
   // RemoveDirectory takes an empty folder only.
-  if (RemoveDirectoryA(folder.c_str())) return true;
+  if (RemoveDirectoryW(WideOfUtf8(folder).c_str())) return true;
   error = SystemMessage(GetLastError());
   return false;
 }
 
-std::string WritableName(const std::string& name) { return name; }
-
 std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  const std::string program(path, length);
+  std::wstring path(32768, L'\0');  // the longest path Windows has
+  const DWORD size = static_cast<DWORD>(path.size());
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+  if (length == 0 || length >= size) return {};
+  const std::string program =
+      Utf8OfWide(std::wstring_view(path.data(), length));
   return program.substr(0, NameStart(program));
 }
 
@@ -330,18 +361,6 @@ bool SameFullPath(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::u32string NameCharacters(std::string_view name) {
-  std::u32string characters;
-  for (std::size_t at = 0; at < name.size();) {
-    const std::size_t start = at;
-    const std::optional<char32_t> code = NextUtf8(name, at);
-    characters +=
-        code ? *code
-             : char32_t{0xDC00} + static_cast<unsigned char>(name[start]);
-  }
-  return characters;
-}
-
 namespace {
 
 // The small letter of a capital of the Latin-1, Latin Extended-A, Greek
@@ -401,8 +420,6 @@ bool RemoveEmptyFolder(const std::string& folder, std::string& error) {
   }
   return true;
 }
-
-std::string WritableName(const std::string& name) { return PathText(name); }
 
 std::string ProgramFolder() {
   std::error_code ec;

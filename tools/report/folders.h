@@ -1,8 +1,9 @@
 // folders.h - the paths, folders and names of kelora-report's inputs and
 // outputs: kinds of paths, folder listings, a file's identity, names
 // compared as the file system compares them, folders made, and the
-// program's own folder. One unit, with a Win32 and a POSIX half; whole files
-// and paths as text are tools/common's (file_system.h).
+// program's own folder. Paths are UTF-8 on every system. One unit, with a
+// Win32 and a POSIX half; whole files and paths as text are tools/common's
+// (file_system.h).
 #pragma once
 
 #include <compare>
@@ -44,10 +45,9 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // by their full paths (ignoring case where file names do).
 bool SameFile(const std::string& a, const std::string& b);
 
-// The characters of a file name: on Windows the name's ANSI code page
-// bytes decoded, elsewhere its UTF-8, in which a byte that begins no
-// well-formed character stands for itself (as U+DC80 to U+DCFF, which no
-// decoded character is).
+// The characters of a file name, its UTF-8, in which a byte that begins no
+// well-formed character (a name made on Linux in code page 1250) stands for
+// itself (as U+DC80 to U+DCFF, which no decoded character is).
 std::u32string NameCharacters(std::string_view name);
 
 // Whether two characters of file names are the same but for case: on
@@ -92,8 +92,8 @@ std::string FullPath(const std::string& path);
 // either exists yet or not.
 bool LiesInside(const std::string& path, const std::string& folder);
 
-// A file name to write under that reads as PathText(name): name as it is
-// on Windows, its UTF-8 text elsewhere (the text the tables show).
+// A file name to write under that reads as PathText(name), the text the
+// tables show: name as it is when it is UTF-8.
 std::string WritableName(const std::string& name);
 
 // The folder that holds the program file; empty when it cannot be had.

@@ -8,10 +8,9 @@
 
 namespace kelora::report {
 
-// "*" matches any run of characters, "?" any one character: a character of
-// the ANSI code page on Windows, a whole UTF-8 character elsewhere. With
-// ignore_case, letters match either case by the rules of file names (see
-// SameLetterIgnoringCase).
+// "*" matches any run of characters, "?" any one character, a whole UTF-8
+// character (see NameCharacters). With ignore_case, letters match either
+// case by the rules of file names (see SameLetterIgnoringCase).
 bool MatchesWildcard(std::string_view pattern, std::string_view name,
                      bool ignore_case);
 

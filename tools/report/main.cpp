@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "dropped_run.h"
+#include "file_system.h"
 #include "folders.h"
 #include "own_console.h"
 #include "report.h"
@@ -28,11 +29,11 @@ std::string LocalTimeStamp() {
 
 int main(int argc, char** argv) {
   kelora::report::SetBinaryStandardOutput();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const kelora::report::ConsoleText console;
+  const std::vector<std::string> args = kelora::ProgramArguments(argc, argv);
   if (kelora::RunsInItsOwnConsole()) {
     if (const auto run = kelora::report::DroppedRunFor(
             args, kelora::report::ProgramFolder())) {
-      kelora::report::ShowAnsiTextOnOwnConsole();
       return kelora::report::RunDropped(
           *run, LocalTimeStamp(),
           kelora::report::SpreadsheetFormat(

@@ -59,8 +59,8 @@ void WarnOfFormulaStart(const std::string& path, const char* role,
   const std::string key = role + std::string(1, '\0') + utf8_name;
   if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
   warned.push_back(key);
-  warnings.push_back(path + ": warning: " + role + " \"" +
-                     InPathEncoding(utf8_name) + "\" begins with \"" + start +
+  warnings.push_back(path + ": warning: " + role + " \"" + utf8_name +
+                     "\" begins with \"" + start +
                      "\", which a spreadsheet takes for a formula");
 }
 
@@ -70,11 +70,10 @@ std::string NotCountedWarning(const NotCounted& left,
                               const std::string& group_by) {
   switch (left.reason) {
     case NotCountedReason::kNoGroup:
-      return "has no value in column \"" + InPathEncoding(group_by) +
-             "\"; counted in no group";
+      return "has no value in column \"" + group_by + "\"; counted in no group";
     case NotCountedReason::kNoneCompleted:
       return "has no completed examination; not counted in group \"" +
-             InPathEncoding(left.group) + "\"";
+             left.group + "\"";
     case NotCountedReason::kNoExamination:
     case NotCountedReason::kNoRow:
       break;
@@ -139,10 +138,9 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
           if (std::find(without_row.begin(), without_row.end(), participant) ==
               without_row.end()) {
             without_row.push_back(participant);
-            // In the paths' encoding, as every message is.
             texts.warnings.push_back(
                 study.groups_path + ": warning: no row for participant \"" +
-                InPathEncoding(participant) + "\" (" + file.path + ", exam " +
+                participant + "\" (" + file.path + ", exam " +
                 std::to_string(exam.index) + "); its fields are left empty");
           }
         }
@@ -166,10 +164,10 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
         NotCountedByGroup(study_exams, *study.groups, study.group_by);
     for (const NotCounted& left : not_counted) {
       if (left.reason == NotCountedReason::kNoRow) continue;
-      texts.warnings.push_back(
-          study.groups_path + ":" + std::to_string(left.line) +
-          ": warning: participant \"" + InPathEncoding(left.participant) +
-          "\" " + NotCountedWarning(left, study.group_by));
+      texts.warnings.push_back(study.groups_path + ":" +
+                               std::to_string(left.line) +
+                               ": warning: participant \"" + left.participant +
+                               "\" " + NotCountedWarning(left, study.group_by));
     }
     if (!study.group_by.empty()) {
       texts.not_counted = std::move(not_counted);
@@ -299,19 +297,18 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
   GroupTableRead read = ReadGroupTable(*bytes, options.format.separator,
                                        options.format.decimal_mark);
   if (!read.table) {
-    err << path << ":" << InPathEncoding(read.error) << "\n";
+    err << path << ":" << read.error << "\n";
     return std::nullopt;
   }
   for (const std::string& column : read.table->columns) {
     if (IsTableColumn(column)) {
-      err << path << ":1: column \"" << InPathEncoding(column)
+      err << path << ":1: column \"" << column
           << "\" is a column of the tables already; rename it\n";
       return std::nullopt;
     }
     if (std::count(read.table->columns.begin(), read.table->columns.end(),
                    column) > 1) {
-      err << path << ":1: column \"" << InPathEncoding(column)
-          << "\" is there twice\n";
+      err << path << ":1: column \"" << column << "\" is there twice\n";
       return std::nullopt;
     }
   }

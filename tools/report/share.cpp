@@ -408,7 +408,7 @@ std::optional<NameKey> PrepareShare(const ReportOptions& options,
     return std::nullopt;
   }
   std::optional<NameKey> key = NameKey::Read(*text, reason);
-  if (!key) error = share.key + ":" + InPathEncoding(reason);
+  if (!key) error = share.key + ":" + reason;
   return key;
 }
 
@@ -490,7 +490,7 @@ std::string SharedText(const SharedDataset& dataset,
     text += "kelora-report: kept from the groups table, as they are:\n  ";
     for (std::size_t c = 0; c < dataset.group_columns.size(); ++c) {
       if (c > 0) text += ", ";
-      text += InPathEncoding(dataset.group_columns[c]);
+      text += dataset.group_columns[c];
     }
     text += "\n";
   }

@@ -6,49 +6,19 @@
 #include <vector>
 
 #include "file_layer.h"
+#include "file_system.h"
 #include "sim_args.h"
 #include "simulate.h"
 
 #ifdef _WIN32
-#include <windows.h>
-
-#include <memory>
 #include <optional>
 
 #include "code_page_1250_utf8.h"
-#include "file_system.h"
 #endif
-
-namespace {
-
-#ifdef _WIN32
-struct LocalFreer {
-  void operator()(LPWSTR* argv) const { LocalFree(argv); }
-};
-
-// The arguments as they were typed, from the command line's UTF-16 (the
-// ANSI argv would have turned letters of other code pages into "?").
-std::vector<std::string> Arguments(int, char**) {
-  int count = 0;
-  const std::unique_ptr<LPWSTR, LocalFreer> argv(
-      CommandLineToArgvW(GetCommandLineW(), &count));
-  std::vector<std::string> args;
-  for (int k = 1; argv && k < count; ++k)
-    args.push_back(kelora::Utf8OfWide(argv.get()[k]));
-  return args;
-}
-#else
-// The terminal's text, UTF-8.
-std::vector<std::string> Arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + 1, argv + argc);
-}
-#endif
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const kelora::sim::ParseResult parsed =
-      kelora::sim::ParseSimArgs(Arguments(argc, argv));
+      kelora::sim::ParseSimArgs(kelora::ProgramArguments(argc, argv));
   if (parsed.help) {
     std::fputs(kelora::sim::kSimUsage, stdout);
     return 0;
