@@ -35,6 +35,8 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t code_point) {
   auto byte = [&out](char32_t value) { out += static_cast<char>(value); };
   if (code_point < 0x80) {
@@ -42,14 +44,17 @@ void AppendUtf8(std::string& out, char32_t code_point) {
   } else if (code_point < 0x800) {
     byte(0xC0 | (code_point >> 6));
     byte(0x80 | (code_point & 0x3F));
-  } else {  // every code point of the table is below 0x10000
+  } else if (code_point < 0x10000) {
     byte(0xE0 | (code_point >> 12));
+    byte(0x80 | ((code_point >> 6) & 0x3F));
+    byte(0x80 | (code_point & 0x3F));
+  } else {
+    byte(0xF0 | (code_point >> 18));
+    byte(0x80 | ((code_point >> 12) & 0x3F));
     byte(0x80 | ((code_point >> 6) & 0x3F));
     byte(0x80 | (code_point & 0x3F));
   }
 }
-
-}  // namespace
 
 std::string Cp1250ToUtf8(std::string_view bytes) {
   std::string out;

@@ -15,6 +15,9 @@ namespace kelora {
 // leaves unassigned (0x81, 0x83, 0x88, 0x90, 0x98) become U+FFFD.
 std::string Cp1250ToUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of a code point (at most U+10FFFF, no surrogate).
+void AppendUtf8(std::string& out, char32_t code_point);
+
 // The code point of the UTF-8 sequence at bytes[at], at < bytes.size(), and
 // at moved past it; empty, with at moved past one byte, when no well-formed
 // sequence begins there.

@@ -20,17 +20,22 @@ struct ConfigName {
 };
 
 // Characters of aa.cfg taken as the name, and the bytes read to find them:
-// enough for a byte order mark and as many four-byte UTF-8 characters.
+// enough for a byte order mark and as many four-byte UTF-8 characters, or
+// as many UTF-16 surrogate pairs.
 inline constexpr std::size_t kConfigNameLimit = 50;
 inline constexpr std::size_t kConfigScanLimit = 3 + 4 * kConfigNameLimit;
+static_assert(kConfigScanLimit >= 2 + 2 * 2 * kConfigNameLimit);
 
 // The name in the first bytes of aa.cfg (at most kConfigScanLimit; cut_short
 // when the file may go on past them). aa.cfg is written in code page 1250,
 // but an editor may have saved it in UTF-8 (Notepad does by default, with or
-// without a byte order mark): a leading byte order mark is dropped, and
-// bytes that are well-formed UTF-8 holding a character beyond ASCII are read
-// as UTF-8, anything else as code page 1250. The name ends before a zero
-// byte, takes the first 50 characters and is trimmed.
+// without a byte order mark) or in UTF-16 (Notepad's "Unicode", with its
+// byte order mark FF FE or FE FF). Behind a UTF-16 byte order mark the
+// bytes are read as UTF-16 of that order. Otherwise a leading UTF-8 byte
+// order mark is dropped, and bytes that are well-formed UTF-8 holding a
+// character beyond ASCII are read as UTF-8, anything else as code page
+// 1250. The name ends before a zero byte (in UTF-16, a zero character),
+// takes the first 50 characters and is trimmed.
 ConfigName ExperimenterNameFromConfig(std::string_view bytes, bool cut_short);
 
 // The name without the blanks and control characters (bytes 0 to 32 and 127)

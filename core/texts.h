@@ -347,6 +347,25 @@ inline constexpr std::string_view kMissingSoundsIntro =
     "rb\xF3"
     "l, vagy nem olvashat\xF3"
     "k:"sv;
+// "A program csomagjában a hangok\ mappában van a nyolc bemutató hang
+// (1.wav ... 8.wav): másolja onnan a hiányzó fájlokat a munkakönyvtárba
+// (dupla kattintással indítva ez a kelora.exe mappája), vagy tegye oda a
+// saját hangjait ugyanezekkel a nevekkel." (247 bytes)
+inline constexpr std::string_view kMissingSoundsHint =
+    "A program csomagj\xE1"
+    "ban a hangok\\ mapp\xE1"
+    "ban van a nyolc bemutat\xF3"
+    " hang (1.wav ... 8.wav): m\xE1"
+    "solja onnan a hi\xE1"
+    "nyz\xF3"
+    " f\xE1"
+    "jlokat a munkak\xF6"
+    "nyvt\xE1"
+    "rba (dupla kattint\xE1"
+    "ssal ind\xED"
+    "tva ez a kelora.exe mapp\xE1"
+    "ja), vagy tegye oda a saj\xE1"
+    "t hangjait ugyanezekkel a nevekkel."sv;
 // "A vizsgálat nem indult el." (26 bytes)
 inline constexpr std::string_view kNotStarted =
     "A vizsg\xE1"

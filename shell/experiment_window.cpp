@@ -165,10 +165,6 @@ LRESULT OnPaint(HWND window) {
   return 0;
 }
 
-// Bit 30 of a key's message: the key was already down, so this character
-// comes from the keyboard's repeat of a key held down, not from a press.
-bool IsKeyRepeat(LPARAM key_data) { return (key_data & (1L << 30)) != 0; }
-
 LRESULT OnChar(HWND window, WPARAM character_code, LPARAM key_data) {
   if (state.engine->answered()) return 0;  // feedback interval: all ignored
   if (character_code == kEscapeCharacter) {

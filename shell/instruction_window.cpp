@@ -1,5 +1,5 @@
 // instruction_window.cpp - the instruction window: registers SimpleUdv,
-// draws the current screen's lines and closes on a Left key.
+// draws the current screen's lines and closes on a Left key pressed anew.
 #include "instruction_window.h"
 
 #include "experiment_window.h"
@@ -63,8 +63,11 @@ LRESULT OnClose(HWND window) {
   return 0;
 }
 
-LRESULT OnChar(HWND window, WPARAM character) {
-  if (!IsLeftKey(character)) return 0;
+// Only a fresh press dismisses the screen: the repeats of a key held down
+// from before (the answer that ended the training, say) must not close it
+// unseen, nor the next one.
+LRESULT OnChar(HWND window, WPARAM character, LPARAM key_data) {
+  if (IsKeyRepeat(key_data) || !IsLeftKey(character)) return 0;
   // Destroys the window, which posts the quit message, before it returns.
   SendMessageA(window, WM_CLOSE, 0, 0);
   if (state.screen == InfoScreen::FeedbackOffNotice) PauseOneSecond();
@@ -89,7 +92,7 @@ LRESULT CALLBACK InstructionWindowProc(HWND window, UINT message, WPARAM wparam,
     case WM_PAINT:
       return OnPaint(window);
     case WM_CHAR:
-      return OnChar(window, wparam);
+      return OnChar(window, wparam, lparam);
     case WM_CLOSE:
       return OnClose(window);
     case WM_DESTROY:

@@ -11,6 +11,7 @@
 
 #include "experimenter_name.h"
 #include "formula_start.h"
+#include "missing_sounds.h"
 #include "participant_name.h"
 #include "resource_ids.h"
 #include "stimulus_files.h"
@@ -174,14 +175,7 @@ void OnNewExamination(HWND dialog) {
 
   const std::vector<std::string> missing = MissingStimulusFiles(*state.files);
   if (!missing.empty()) {
-    std::string text(texts::kMissingSoundsIntro);
-    text += "\r\n\r\n";
-    for (std::size_t k = 0; k < missing.size(); ++k) {
-      text += (k == 0 ? "" : ", ") + missing[k];
-    }
-    text += "\r\n\r\n";
-    text += texts::kNotStarted;
-    Refuse(dialog, text, texts::kMissingSoundsCaption);
+    Refuse(dialog, MissingSoundsText(missing), texts::kMissingSoundsCaption);
     return;
   }
 

@@ -120,6 +120,13 @@ inline std::wstring WideFromUtf8(std::string_view utf8) {
   return wide;
 }
 
+// Bit 30 of a key's message (WM_KEYDOWN, WM_CHAR): the key was already
+// down, so the message comes from the keyboard's repeat of a key held down,
+// not from a press.
+inline bool IsKeyRepeat(LPARAM key_data) {
+  return (key_data & (LPARAM{1} << 30)) != 0;
+}
+
 // A child window's identifier, in the HMENU slot of CreateWindowExA.
 inline HMENU ControlIdAsMenu(int id) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));

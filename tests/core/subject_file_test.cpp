@@ -18,6 +18,24 @@ using testing::SameBytes;
 
 std::string Text(const DecimalText& t) { return std::string(t.data(), 10); }
 
+// Text as Notepad saves it as "Unicode": UTF-16 behind its byte order mark,
+// little-endian or big-endian.
+std::string Utf16(std::u16string_view text, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+std::u16string Repeat16(std::u16string_view piece, std::size_t times) {
+  std::u16string out;
+  for (std::size_t k = 0; k < times; ++k) out += piece;
+  return out;
+}
+
 std::string Repeat(std::string_view piece, std::size_t times) {
   std::string text;
   for (std::size_t n = 0; n < times; ++n) text += piece;
@@ -367,6 +385,36 @@ TEST(ExperimenterName, ReadFromConfig) {
        "\xD0\x96"
        "enya",
        true},
+      // Saved by Notepad as "Unicode": UTF-16 with its byte order mark.
+      {"UTF-16 little-endian", Utf16(u"Sz\u0171ts \u00C9va\r\n", false), false,
+       "Sz\xFBts \xC9va"},
+      {"UTF-16 big-endian", Utf16(u"Sz\u0171ts \u00C9va\r\n", true), false,
+       "Sz\xFBts \xC9va"},
+      {"UTF-16 blanks and line ends around", Utf16(u"\r\n Lab2 \r\n", false),
+       false, "Lab2"},
+      {"UTF-16 inner line end is kept", Utf16(u"Lab\r\n2", true), false,
+       "Lab\r\n2"},
+      {"UTF-16 byte order mark alone", Utf16(u"", false), false, ""},
+      {"UTF-16 zero character ends it",
+       Utf16(std::u16string(u"Lab\0junk", 8), false), false, "Lab"},
+      {"first 50 UTF-16 characters",
+       Utf16(std::u16string(70, u'\u0151'), false), false,
+       std::string(50, '\xF5')},
+      {"50 UTF-16 characters read whole",
+       Utf16(std::u16string(49, u'\u00E9') + u"\u0171", true), false,
+       std::string(49, '\xE9') + "\xFB"},
+      {"UTF-16 odd last byte", Utf16(u"Lab2", false) + "\n", false, "Lab2"},
+      {"UTF-16 beyond code page 1250", Utf16(u"\u0416enya", false), false,
+       "\xD0\x96"
+       "enya",
+       true},
+      {"UTF-16 surrogate pair", Utf16(u"Lab\U0001F600", true), false,
+       "Lab\xF0\x9F\x98\x80", true},
+      {"50 UTF-16 surrogate pairs read whole",
+       Utf16(Repeat16(u"\U0001F600", 60), false), false,
+       Repeat("\xF0\x9F\x98\x80", 50), true},
+      {"UTF-16 surrogate without its partner", Utf16(u"Lab\xD800x", false),
+       false, "Lab\xEF\xBF\xBDx", true},
   };
   for (const ConfigCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,13 +427,15 @@ TEST(ExperimenterName, ReadFromConfig) {
 }
 
 // aa.cfg in code page 1250 as the program writes it, and as Notepad saves
-// it in UTF-8 with and without a byte order mark: the header and the
-// rewritten aa.cfg are the same bytes, in code page 1250.
+// it in UTF-8 with and without a byte order mark and in UTF-16 of either
+// byte order: the header and the rewritten aa.cfg are the same bytes, in
+// code page 1250.
 TEST(ExperimenterName, ConfigInEveryEncodingGivesTheSameHeader) {
   const std::string dir = std::string(KELORA_GOLDEN_DIR) + "/aa_cfg/";
   const std::string header = ReadBytes(dir + "header.txt");
   const std::string rewritten = ReadBytes(dir + "rewritten.cfg");
-  for (const char* input : {"cp1250.cfg", "utf8.cfg", "utf8_bom.cfg"}) {
+  for (const char* input : {"cp1250.cfg", "utf8.cfg", "utf8_bom.cfg",
+                            "utf16le.cfg", "utf16be.cfg"}) {
     SCOPED_TRACE(input);
     FakeFileLayer files;
     files.files["aa.cfg"] = ReadBytes(dir + input);

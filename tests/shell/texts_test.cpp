@@ -197,6 +197,16 @@ const TextCase kRefusalTexts[] = {
     {"BadExperimenterUnmappable", kBadExperimenterUnmappable, 115,
      "A vizsgáló neve olyan karaktert tartalmaz, amely az eredményfájl "
      "közép-európai (1250-es) kódlapjában nem írható le:"},
+    {"MissingSoundsCaption", kMissingSoundsCaption, 18, "Hiányzó hangfájlok"},
+    {"MissingSoundsIntro", kMissingSoundsIntro, 74,
+     "A következő hangfájlok hiányoznak a munkakönyvtárból, vagy nem "
+     "olvashatók:"},
+    {"MissingSoundsHint", kMissingSoundsHint, 247,
+     "A program csomagjában a hangok\\ mappában van a nyolc bemutató hang "
+     "(1.wav ... 8.wav): másolja onnan a hiányzó fájlokat a munkakönyvtárba "
+     "(dupla kattintással indítva ez a kelora.exe mappája), vagy tegye oda a "
+     "saját hangjait ugyanezekkel a nevekkel."},
+    {"NotStarted", kNotStarted, 26, "A vizsgálat nem indult el."},
 };
 INSTANTIATE_TEST_SUITE_P(Refusals, ProgramText,
                          ::testing::ValuesIn(kRefusalTexts));

@@ -478,10 +478,12 @@ class Participant:
         return keys[self._keys[side] % 2]
 
     def answer(self, opening, correct, picture_question=None, picture_feedback=None,
-               also=()):
+               also=(), press=None):
         """Answers the open trial right or wrong; returns the Trial, its rt read back.
 
         also: keys pressed right behind the answer key, in the same burst.
+        press(key): presses the answer key instead of a plain press (holds it
+            down, say); `also` is then left out.
         """
         number, stimulus, target = opening
         if picture_question:
@@ -493,7 +495,10 @@ class Participant:
         trial = Trial(self.protocol.phase, number, stimulus, target, key)
         lines = self.exam_bytes().count(b"\r\n")
         trial.pressed_at = time.monotonic()
-        self.desktop.key(key, *also)
+        if press:
+            press(key)
+        else:
+            self.desktop.key(key, *also)
         what = f"the answer {key!r} to trial {number} of phase {trial.phase} in the file"
 
         def recorded():

@@ -45,6 +45,10 @@ BAD_EXPERIMENTER_FORMULA = ("A vizsgáló neve nem kezdődhet =, +, - vagy @ jel
 MISSING_SOUNDS_CAPTION = "Hiányzó hangfájlok"
 MISSING_SOUNDS_INTRO = ("A következő hangfájlok hiányoznak a munkakönyvtárból, vagy nem "
                         "olvashatók:")
+MISSING_SOUNDS_HINT = ("A program csomagjában a hangok\\ mappában van a nyolc bemutató hang "
+                       "(1.wav ... 8.wav): másolja onnan a hiányzó fájlokat a munkakönyvtárba "
+                       "(dupla kattintással indítva ez a kelora.exe mappája), vagy tegye oda a "
+                       "saját hangjait ugyanezekkel a nevekkel.")
 NOT_STARTED = "A vizsgálat nem indult el."
 OPEN_FAILED_CAPTION = "Az eredményfájl nem nyitható meg"
 OPEN_FAILED_INTRO = "Az eredményfájl nem nyitható meg, és nem is hozható létre:"
@@ -280,7 +284,9 @@ class BadExperimenterNameTest(GuiTestCase):
 
 
 def missing_sounds_text(names):
-    return (MISSING_SOUNDS_INTRO + "\r\n\r\n" + ", ".join(names) + "\r\n\r\n" + NOT_STARTED)
+    """Every missing file by its whole name, one to a line, then where the bundle keeps them."""
+    return (MISSING_SOUNDS_INTRO + "\r\n\r\n" + "\r\n".join(names) + "\r\n\r\n"
+            + MISSING_SOUNDS_HINT + "\r\n\r\n" + NOT_STARTED)
 
 
 class MissingSoundTest(GuiTestCase):
@@ -295,6 +301,8 @@ class MissingSoundTest(GuiTestCase):
     CASES = [
         ("5.wav-missing", {"5.wav": None}, ["5.wav"]),
         ("5.wav-empty-7.wav-missing", {"5.wav": b"", "7.wav": None}, ["5.wav", "7.wav"]),
+        ("a-few-missing-or-empty", {"2.wav": None, "4.wav": b"", "6.wav": None, "8.wav": None},
+         ["2.wav", "4.wav", "6.wav", "8.wav"]),
         ("all-missing", {f"{n}.wav": None for n in range(1, 9)},
          [f"{n}.wav" for n in range(1, 9)]),
     ]

@@ -8,8 +8,11 @@ the keys had not come. The taskbar's "Close window" (wine_probe sysclose)
 does not reach the experiment window while the notice is up; a close request
 that does (WM_CLOSE, as Task Manager's "End task" or a shutdown sends it:
 wine_probe close) ends the examination: nothing more is written, the notice
-goes too, and the program exits as after Esc. After every case
-kelora-report.exe reads the file whole.
+goes too, and the program exits as after Esc. A Left key held down from
+the answer before the notice or the farewell screen, through the feedback
+second and on into the screen (the X server repeating it), does not dismiss
+the screen: only a fresh press does. After every case kelora-report.exe
+reads the file whole.
 
 Run: python3 tests/wine/test_screens.py --exe build/windows/shell/kelora.exe
          --probe build/windows/tests/wine/wine_probe.exe
@@ -29,6 +32,15 @@ TRAINING_ANSWERS = 44
 # Long enough for a stray key's record to be written and for its feedback
 # interval (1000 ms) to run out and set up a trial.
 STRAY_KEY_WAIT_S = 2.0
+
+# How long the answer key stays down once the screen that follows its
+# feedback second has the focus: the X server repeats it there all along.
+HELD_ON_SCREEN_S = 1.0
+# Once the key is let go, the screen must still be up this long.
+STILL_UP_S = 1.5
+# Tries at a run of correct answers in phase 6 whose last one belongs to a
+# Left key, the one key that would dismiss the notice.
+LEFT_ENDING_TRIES = 12
 
 
 class Stop(Exception):
@@ -94,6 +106,80 @@ class KeysBehindScreensTest(ScreenCase):
         self.assertEqual(problems, [])
         self.assertEqual(data, expected, f"result file {exam.result_path}")
         self.assert_readable(exam.result_path, TRAINING_ANSWERS + pt.TEST_LENGTH)
+
+
+class HeldKeyTest(ScreenCase):
+    """A Left key held down through the feedback second leaves the notice and the
+    farewell screen up: only a fresh press dismisses them."""
+
+    def held_answer(self, exam, opening, what, correct):
+        """Answers the open trial with its Left key held down through the feedback
+        second and on into the screen `what` that follows, which gets the focus as
+        Windows' activation would give it; then checks that the screen stays up,
+        and the file as it was, once the key is let go. Returns the Trial."""
+        shown = {}
+
+        def focus_the_screen():
+            shown["window"] = exam.wait_window(what, pt.INSTRUCTION_TITLE)
+            self.desktop.focus(shown["window"])
+
+        def hold(key):
+            # Held once the question is drawn, so that the key is taken.
+            exam.wait_screen(f"the question of trial {opening[0]}", lambda s: (
+                pt.QUESTION_COLOUR in pt.colours_in(s, exam.layout.question())))
+            self.desktop.hold(key, HELD_ON_SCREEN_S, meanwhile=focus_the_screen)
+
+        trial = exam.answer(opening, correct, press=hold)
+        self.assertEqual(trial.chosen, "l", f"{trial} must be answered with a Left key")
+        before = exam.exam_bytes()
+        deadline = time.monotonic() + STILL_UP_S
+        while time.monotonic() < deadline:
+            exam._alive(f"the {what} after a key held down into it")
+            up = [w.id for w in self.desktop.windows(cls=r"^kelora\.exe$")]
+            self.assertIn(shown["window"].id, up,
+                          f"the {what} closed on the repeats of the key held down")
+            self.assertEqual(exam.exam_bytes(), before, f"the {what} changed the file")
+            time.sleep(0.1)
+        return trial
+
+    def test_key_held_into_the_screens(self):
+        workdir = self.desktop.workdir("held-into-screens", aa_cfg=b"Lab2")
+        exam = self.examine(workdir, "P034", None)
+        # The training, every answer right, up to the answer that would pass
+        # phase 6: a Right one is answered wrong instead and the run begins
+        # anew, until that answer belongs to a Left key, which is held down.
+        tries = 0
+        while True:
+            opening = exam.wait_opening()
+            if exam.protocol.phase == 6 and exam.protocol.run == pt.criterion(6) - 1:
+                if opening[2] == "l":
+                    trial = self.held_answer(exam, opening, "feedback-off notice", True)
+                    self.assertEqual(exam.protocol.answer(trial.correct), "notice")
+                    break
+                tries += 1
+                self.assertLess(tries, LEFT_ENDING_TRIES, "phase 6 never ended on a Left key")
+                trial = exam.answer(opening, correct=False)
+            else:
+                trial = exam.answer(opening, correct=True)
+            self.assertNotEqual(exam.protocol.answer(trial.correct), "notice")
+        exam.feedback_off_notice()  # a fresh press
+        for _ in range(pt.TEST_LENGTH - 1):
+            trial = exam.answer(exam.wait_opening(), correct=True)
+            exam.protocol.answer(trial.correct)
+        opening = exam.wait_opening()
+        trial = self.held_answer(exam, opening, "farewell", correct=opening[2] == "l")
+        self.assertEqual(exam.protocol.answer(trial.correct), "farewell")
+        exam.farewell()  # a fresh press
+        code = exam.program.wait("the program to exit after the farewell")
+        self.end(exam)
+        data = exam.exam_bytes()
+
+        self.assertEqual(code, 1, f"exit code after the farewell; log: {exam.program.log_path}")
+        expected, problems = pt.Expected(b"P034", b"Lab2").build(data, exam.trials,
+                                                                 complete=True)
+        self.assertEqual(problems, [])
+        self.assertEqual(data, expected, f"result file {exam.result_path}")
+        self.assert_readable(exam.result_path, len(exam.trials))
 
 
 class CloseDuringNoticeTest(ScreenCase):

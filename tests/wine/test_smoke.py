@@ -369,15 +369,21 @@ class HungarianNamesTest(GuiTestCase):
                                     BACKTABS_FROM_EXPERIMENTER_TO_QUIT)
                 self.desktop.end_program(program)
 
-    def test_aa_cfg_saved_in_utf8(self):
-        """aa.cfg as Notepad saves it, in UTF-8 with and without a byte order mark:
-        the name is offered, goes into the header, and aa.cfg is written back, in
-        code page 1250."""
+    def test_aa_cfg_saved_by_notepad(self):
+        """aa.cfg as Notepad saves it, in UTF-8 with and without a byte order mark
+        and in UTF-16 ("Unicode") of either byte order: the name is offered, goes
+        into the header, and aa.cfg is written back, in code page 1250."""
         experimenter = "Szűts Éva"
-        for number, mark in enumerate((b"\xef\xbb\xbf", b""), 1):
-            with self.subTest(byte_order_mark=bool(mark)):
-                workdir = self.desktop.workdir(
-                    f"utf8-cfg-{number}", aa_cfg=mark + experimenter.encode("utf-8") + b"\r\n")
+        text = experimenter + "\r\n"
+        encodings = [
+            ("utf8-bom", b"\xef\xbb\xbf" + text.encode("utf-8")),
+            ("utf8", text.encode("utf-8")),
+            ("utf16le", b"\xff\xfe" + text.encode("utf-16-le")),
+            ("utf16be", b"\xfe\xff" + text.encode("utf-16-be")),
+        ]
+        for label, aa_cfg in encodings:
+            with self.subTest(encoding=label):
+                workdir = self.desktop.workdir(f"notepad-cfg-{label}", aa_cfg=aa_cfg)
                 program = self.desktop.start_program(OPTIONS.exe, workdir)
                 self.addCleanup(self.desktop.end_program, program)
                 person = participant.Participant(self.desktop, program, workdir, "P017")
