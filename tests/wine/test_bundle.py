@@ -7,7 +7,7 @@ and kelora-report analyses it. The command-line tools' --help and their
 answer to an unknown option, and the version resource of every program, are
 checked as the bundle has them.
 
-Run: python3 tests/wine/test_bundle.py --zip build/windows/kelora-1.2.0-win64.zip \\
+Run: python3 tests/wine/test_bundle.py --zip build/windows/kelora-1.2.1-win64.zip \\
          --version 1.2.0 [--build-dir build/windows] [TestClass]
      With --build-dir the package is built first (cmake --build DIR --target
      package). ctest --preset windows -R wine.bundle runs it so.
@@ -116,8 +116,8 @@ class BundleContentsTest(unittest.TestCase):
         text = self.bundle.read(f"{top_folder()}/CHANGES.txt").decode("utf-8-sig")
         english, hungarian = text.split("\r\nVáltozások (", 1)
         # Each half begins with what changed in the files and the measures.
-        self.assertRegex(english, r"since 1\.1\.0\r\n=+\r\n.*\r\n\r\nResult files and measures\r\n")
-        self.assertRegex(hungarian, r"^[^\r]*1\.1\.0[^\r]*\r\n=+\r\n\r\nEredményfájlok és mutatók\r\n")
+        self.assertRegex(english, r"since 1\.2\.0\r\n=+\r\n.*\r\n\r\nResult files and measures\r\n")
+        self.assertRegex(hungarian, r"^[^\r]*1\.2\.0[^\r]*\r\n=+\r\n\r\nEredményfájlok és mutatók\r\n")
 
     def test_sounds_are_wave_files(self):
         for name in SOUNDS:
