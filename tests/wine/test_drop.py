@@ -128,11 +128,9 @@ class ConsoleRunCase(harness.DesktopTestCase):
 
         return harness.wait_until("the results folder", written, harness.WINDOW_TIMEOUT)
 
-    def close_with_enter(self, program, label):
-        """Enter pressed in the console window once it asks for it; what the
-        window showed fits its width, broken at spaces only."""
-        console = self.desktop.wait_window("the console window", name=".", program=program)
-
+    def wait_for_close_prompt(self, program, asks=1, interval=None):
+        """The console window's text once it asks for Enter the `asks`-th
+        time."""
         def shown():
             if not program.running():
                 raise harness.HarnessError("kelora-report ended before Enter; log: "
@@ -141,10 +139,17 @@ class ConsoleRunCase(harness.DesktopTestCase):
                 text = self.desktop.probe(self.options.probe, "console", "kelora-report.exe")
             except harness.HarnessError:  # the console still being set up
                 return None
-            return text if "Press Enter to close this window." in text else None
+            return text if text.count(CLOSE) >= asks else None
 
-        screen = harness.wait_until("kelora-report to ask for Enter", shown,
-                                    harness.WINDOW_TIMEOUT)
+        extra = {} if interval is None else {"interval": interval}
+        return harness.wait_until("kelora-report to ask for Enter", shown,
+                                  harness.WINDOW_TIMEOUT, **extra)
+
+    def close_with_enter(self, program, label):
+        """Enter pressed in the console window once it asks for it; what the
+        window showed fits its width, broken at spaces only."""
+        console = self.desktop.wait_window("the console window", name=".", program=program)
+        screen = self.wait_for_close_prompt(program)
         self.desktop.wait_settled("the console's text", console)
         self.desktop.screenshot(label)
         self.assertEqual(harness.console_faults(screen), [], screen)
@@ -160,20 +165,7 @@ class ConsoleRunCase(harness.DesktopTestCase):
         """What the console window shows once it asks for Enter the
         `asks`-th time, as its words joined by one space (a path longer than
         the window's 80 columns goes on in the next row)."""
-        def shown():
-            if not program.running():
-                raise harness.HarnessError("kelora-report ended before Enter; log: "
-                                           + program.log())
-            try:
-                text = self.desktop.probe(self.options.probe, "console", "kelora-report.exe")
-            except harness.HarnessError:  # the console still being set up
-                return None
-            return text if text.count(CLOSE) >= asks else None
-
-        text = harness.wait_until("kelora-report to ask for Enter", shown,
-                                  harness.WINDOW_TIMEOUT, interval=0.5)
-        return harness.console_words(text)
-
+        return harness.console_words(self.wait_for_close_prompt(program, asks, interval=0.5))
 
 
 class DropTest(ConsoleRunCase):
