@@ -378,6 +378,33 @@ TEST(ReadCloseOrShare, TheAnswersUnderstood) {
   }
 }
 
+// A groups table that Excel saved in code page 1250: the note on how it was
+// read is said once, by the run of the tables, not again by the share's.
+TEST(RunDropped, SharesWithTheGroupsNoteSaidOnce) {
+  const std::string work = Scratch("share-note");
+  std::string error;
+  const std::string input = JoinPath(work, "Kelora_P101");
+  ASSERT_TRUE(WriteWholeFile(input, Fixture("Kelora_P101"), error));
+  const std::string table = JoinPath(work, "groups.csv");
+  ASSERT_TRUE(
+      WriteWholeFile(table, "participant;csoport\r\nP101;id\xF5s\r\n", error));
+  const std::optional<DroppedRun> run = DroppedRunFor({input, table}, "");
+  ASSERT_TRUE(run);
+  std::ostringstream out, err;
+  std::istringstream typed("share\n\n");
+  EXPECT_EQ(RunDropped(*run, "20240513-103000", SpreadsheetFormat({";", ","}),
+                       out, err, typed),
+            0)
+      << err.str();
+  const std::string said = Joined(err.str());
+  const std::string note = "note: read as Windows code page 1250";
+  const std::size_t first = said.find(note);
+  ASSERT_NE(first, std::string::npos) << err.str();
+  EXPECT_EQ(said.find(note, first + 1), std::string::npos) << err.str();
+  EXPECT_NE(said.find("the dataset to share is written"), std::string::npos)
+      << err.str();
+}
+
 // The line typed at the end of a drop: share writes the dataset into a new
 // folder beside the results, and the key beside both, out of it; the lines
 // about the inputs are not said again. A second share keeps the codes.

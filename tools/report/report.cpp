@@ -384,7 +384,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   // A note says what was done, no fault: the page shows it apart.
   std::vector<std::string> remarks;
   if (!groups_note.empty()) {
-    err << groups_note << "\n";
+    said << groups_note << "\n";
     remarks.push_back(PathText(groups_note));
   }
   RunCounts counted;
