@@ -42,6 +42,8 @@ WINE_RUN = os.path.join(ROOT, "tools", "wine-run")
 TOOLS_DIR = os.path.join(ROOT, "tools")
 
 SCREEN = (1280, 1024, 24)
+# The ANSI code page Windows gives each locale the tests run in.
+ANSI_CODE_PAGES = {"hu_HU": 1250, "en_US": 1252, "ru_RU": 1251, "ja_JP": 932}
 # Dialog base units (pixels per 4 horizontal, 8 vertical dialog units) of an
 # 8-point "Helv" dialog under this Wine at 96 dpi, as measured on the screen.
 DIALOG_BASE_UNITS = (6, 12)
@@ -701,6 +703,14 @@ class WineDesktop:
         """(ANSI, OEM) code pages of a program started on this desktop now."""
         ansi, oem = self.probe(probe, "codepages").split()
         return int(ansi), int(oem)
+
+    def ansi_code_page_check(self, probe, locale):
+        """(the ANSI code page a program started now gets, the one Windows
+        gives `locale`, a message for when they differ)."""
+        ansi, _ = self.code_pages(probe)
+        return (ansi, ANSI_CODE_PAGES[locale.split(".")[0]],
+                f"ANSI code page under {locale}: is the locale generated "
+                "(scripts/install-deps)?")
 
     def window_texts(self, caption, probe):
         """[caption, (class, text) of each child] of the top-level window with that caption.

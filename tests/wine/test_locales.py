@@ -37,9 +37,6 @@ OPTIONS = refusals.OPTIONS
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden",
                       "locale_early_end.txt")
 
-# The ANSI code page that each locale gives a Windows program.
-ANSI_CODE_PAGES = {"hu_HU": 1250, "en_US": 1252, "ru_RU": 1251, "ja_JP": 932}
-
 PARTICIPANT = "Bőrű Ödön"
 EXPERIMENTER = "Kovács Éva"
 # Right, wrong, right in phase 1 (stimulus 1 every time), then Esc while the
@@ -102,10 +99,7 @@ class LocaleTest(refusals.GuiTestCase):
 
     def test_names_texts_and_record(self):
         locale = OPTIONS.locale or "hu_HU.UTF-8"
-        ansi, _ = self.desktop.code_pages(OPTIONS.probe)
-        self.assertEqual(ansi, ANSI_CODE_PAGES[locale.split(".")[0]],
-                         f"ANSI code page under {locale}: is the locale generated "
-                         "(scripts/install-deps)?")
+        self.assertEqual(*self.desktop.ansi_code_page_check(OPTIONS.probe, locale))
 
         workdir = self.desktop.workdir("locale")
         before = harness.snapshot(workdir)

@@ -46,9 +46,6 @@ OPTIONS = argparse.Namespace(report=None, check=None, probe=None, fixtures=None,
 ARGUMENTS = (("--report", None), ("--check", None), ("--probe", None), ("--fixtures", None),
              ("--wineprefix", None), ("--artifacts", None), ("--locale", None))
 
-# The ANSI code page that each locale gives a Windows program.
-ANSI_CODE_PAGES = {"en_US": 1252, "ru_RU": 1251, "ja_JP": 932}
-
 STUDY = "Vizsgálat ő"
 COLUMN = "csoport ű"
 # (where the input is under STUDY, the result file's name, the fixture, its
@@ -112,10 +109,7 @@ class PathsTest(harness.DesktopTestCase):
 
     def test_names_the_ansi_code_page_lacks(self):
         locale = OPTIONS.locale or "en_US.UTF-8"
-        ansi, _ = self.desktop.code_pages(OPTIONS.probe)
-        self.assertEqual(ansi, ANSI_CODE_PAGES[locale.split(".")[0]],
-                         f"ANSI code page under {locale}: is the locale generated "
-                         "(scripts/install-deps)?")
+        self.assertEqual(*self.desktop.ansi_code_page_check(OPTIONS.probe, locale))
         with self.subTest(run="command line"):
             self.check_command_line()
         with self.subTest(run="drop"):

@@ -57,6 +57,20 @@ class ScreenCase(pt.ExaminationCase):
         self.assertEqual(len(shown), 1, "one experiment window")
         return shown[0]
 
+    def assert_complete_after_farewell(self, exam, participant, answers):
+        """The program exits after the farewell with code 1, its result file
+        complete, byte for byte, and read back with `answers` answers."""
+        code = exam.program.wait("the program to exit after the farewell")
+        self.end(exam)
+        data = exam.exam_bytes()
+
+        self.assertEqual(code, 1, f"exit code after the farewell; log: {exam.program.log_path}")
+        expected, problems = pt.Expected(participant, b"Lab2").build(data, exam.trials,
+                                                                     complete=True)
+        self.assertEqual(problems, [])
+        self.assertEqual(data, expected, f"result file {exam.result_path}")
+        self.assert_readable(exam.result_path, answers)
+
     def keys_behind(self, exam, what):
         """Switches to the experiment window beneath the screen and presses every answer key."""
         window = self.experiment_window()
@@ -96,16 +110,7 @@ class KeysBehindScreensTest(ScreenCase):
         exam.at_screen = lambda what, window: (
             self.keys_behind(exam, what) if what == "farewell" else None)
         self.assertEqual(exam.run({}), "farewell")
-        code = exam.program.wait("the program to exit after the farewell")
-        self.end(exam)
-        data = exam.exam_bytes()
-
-        self.assertEqual(code, 1, f"exit code after the farewell; log: {exam.program.log_path}")
-        expected, problems = pt.Expected(b"P032", b"Lab2").build(data, exam.trials,
-                                                                 complete=True)
-        self.assertEqual(problems, [])
-        self.assertEqual(data, expected, f"result file {exam.result_path}")
-        self.assert_readable(exam.result_path, TRAINING_ANSWERS + pt.TEST_LENGTH)
+        self.assert_complete_after_farewell(exam, b"P032", TRAINING_ANSWERS + pt.TEST_LENGTH)
 
 
 class HeldKeyTest(ScreenCase):
@@ -170,16 +175,7 @@ class HeldKeyTest(ScreenCase):
         trial = self.held_answer(exam, opening, "farewell", correct=opening[2] == "l")
         self.assertEqual(exam.protocol.answer(trial.correct), "farewell")
         exam.farewell()  # a fresh press
-        code = exam.program.wait("the program to exit after the farewell")
-        self.end(exam)
-        data = exam.exam_bytes()
-
-        self.assertEqual(code, 1, f"exit code after the farewell; log: {exam.program.log_path}")
-        expected, problems = pt.Expected(b"P034", b"Lab2").build(data, exam.trials,
-                                                                 complete=True)
-        self.assertEqual(problems, [])
-        self.assertEqual(data, expected, f"result file {exam.result_path}")
-        self.assert_readable(exam.result_path, len(exam.trials))
+        self.assert_complete_after_farewell(exam, b"P034", len(exam.trials))
 
 
 class CloseDuringNoticeTest(ScreenCase):
