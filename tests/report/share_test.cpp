@@ -636,6 +636,32 @@ TEST_F(Share, CodesTellNoMoreThanTheDatesKept) {
   }
 }
 
+// Examinations that the dates kept do not tell apart (begun in the same
+// second on two PCs): their names are coded in an order drawn at random,
+// not in the order of the files, which is the names' order.
+TEST_F(Share, NamesOfOneMomentCodedInARandomOrder) {
+  const std::string root = Scratch("one-moment");
+  const std::string study = FullPath(JoinPath(root, "tied"));
+  std::string error;
+  ASSERT_TRUE(MakeFolder(study, error)) << error;
+  for (const Examination& exam : kStudy) {
+    const Examination tied = {exam.participant, exam.experimenter, "2024.06.03",
+                              "09:15:00"};
+    WriteFile(JoinPath(study, ResultFileName(tied)), ResultFile(tied));
+  }
+  const InFolder in(root);
+  std::set<std::vector<std::string>> participants;
+  for (int export_number = 0; export_number < 30; ++export_number) {
+    std::filesystem::remove_all("shared");
+    std::filesystem::remove("key.csv");
+    ASSERT_EQ(RunWith({"--share", "shared", "--key", "key.csv", study}).status,
+              0);
+    participants.insert(
+        NamesByCode(testing::ReadBytes("key.csv"), "participant"));
+  }
+  EXPECT_GT(participants.size(), 1u);
+}
+
 TEST(NameKey, ReadsWhatALabMayWrite) {
   std::string error;
   // A spreadsheet's ; and byte-order mark, a quoted name, an empty line,

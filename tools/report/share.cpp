@@ -137,13 +137,11 @@ void AssignCodes(const Table& summary, ShareDates dates, NameKey& key) {
                            KeptWhen((*row)[*date], (*row)[*time], dates));
       }
     }
-    if (dates != ShareDates::Date) {
-      std::shuffle(names.begin(), names.end(), random);
-      std::stable_sort(names.begin(), names.end(),
-                       [&](const auto& a, const auto& b) {
-                         return before(a.second, b.second);
-                       });
-    }
+    std::shuffle(names.begin(), names.end(), random);
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const auto& a, const auto& b) {
+                       return before(a.second, b.second);
+                     });
     for (const auto& [name, when] : names) key.CodeFor(name, role);
   }
 }
