@@ -4,7 +4,7 @@
 // only where the text had a space.
 #pragma once
 
-#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,10 +26,17 @@ inline std::vector<std::string> Words(const std::string& text) {
 // rule, so that a fault in that rule shows.
 inline bool PartsNumberAndUnit(const std::string& word,
                                const std::string& next) {
-  static const std::regex number(R"(^[(\[+~-]*[0-9](.*[0-9])?$)");
-  static const std::regex unit(
-      R"(^(ms|s|Hz|kHz|dB|dBFS|ppm|%|cm|ch)[),;:.!?\]]*$)");
-  return std::regex_match(word, number) && std::regex_match(next, unit);
+  // A number: brackets and signs, then a digit first and a digit last.
+  const std::size_t first = word.find_first_not_of("([+~-");
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (first == std::string::npos || !digit(word[first]) ||
+      !digit(word.back())) {
+    return false;
+  }
+  // A unit, then closing punctuation.
+  static const std::set<std::string> units = {"ms",   "s",   "Hz", "kHz", "dB",
+                                              "dBFS", "ppm", "%",  "cm",  "ch"};
+  return units.contains(next.substr(0, next.find_last_not_of("),;:.!?]") + 1));
 }
 
 // Each fault of the text on an 80-column console, as a line saying it and
