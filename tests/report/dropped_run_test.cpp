@@ -258,12 +258,14 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
         << out.str();
     // Within the 80 columns of the console window.
     EXPECT_NE(out.str().find("(summary.csv, trials.csv, phases.csv, "
-                             "groups_summary.csv, overview.html,\n the "
-                             "learning curves and the group plots)\n"),
-              std::string::npos);
-    for (const char* name :
-         {"groups_summary.csv", "group_nat.svg", "group_aler.svg",
-          "group_rer.svg", "group_ger.svg"}) {
+                             "participants.csv, groups_summary.csv,\n "
+                             "tests.csv, overview.html, the learning curves "
+                             "and the group plots)\n"),
+              std::string::npos)
+        << out.str();
+    for (const char* name : {"groups_summary.csv", "participants.csv",
+                             "tests.csv", "group_nat.svg", "group_aler.svg",
+                             "group_rer.svg", "group_ger.svg"}) {
       EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
     }
     // Every table in the PC's format, with a byte-order mark.
@@ -283,6 +285,21 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
                         "file" +
                         sep),
               0u);
+    EXPECT_EQ(ReadBytes(JoinPath(folder, "participants.csv"))
+                  .find("\xEF\xBB\xBF"
+                        "file" +
+                        sep),
+              0u);
+    // P101 against P104, each a group of one.
+    EXPECT_NE(
+        ReadBytes(JoinPath(folder, "tests.csv"))
+            .find("\xEF\xBB\xBFmeasure" + sep + "comparison" + sep + "test" +
+                  sep + "n1" + sep + "n2" + sep + "statistic" + sep + "df" +
+                  sep + "p" + sep + "p_holm" + sep + "effect" + sep +
+                  "effect_name" + sep + "median1" + sep + "median2\r\nnat" +
+                  sep + "A vs B" + sep + "Wilcoxon rank-sum exact" + sep + "1" +
+                  sep + "1" + sep + "0" + sep + sep + "1" + sep),
+        std::string::npos);
     EXPECT_EQ(ReadBytes(JoinPath(folder, "phases.csv"))
                   .find("\xEF\xBB\xBF"
                         "file" +
