@@ -92,6 +92,13 @@ void WriteFigure(CsvWriter& csv, const std::optional<double>& value, int digits,
   char text[48];
   std::snprintf(text, sizeof text, "%.*g", digits, *value);
   std::string figure = text;
+  // Two digits of exponent at least, as C99 writes it, on every platform.
+  if (const std::size_t e = figure.find('e'); e != std::string::npos) {
+    const std::size_t digits = e + 2;
+    while (figure.size() - digits > 2 && figure[digits] == '0') {
+      figure.erase(digits, 1);
+    }
+  }
   std::replace(figure.begin(), figure.end(), '.', decimal_mark);
   csv.Text(figure);
 }
