@@ -315,6 +315,41 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
   }
 }
 
+// A groups table of no column but participant: the participants table with
+// its rows joined, and nothing by group.
+TEST(RunDropped, GroupsTableWithoutAColumnToGroupBy) {
+  const std::string work = Scratch("no-column");
+  std::string error;
+  const std::string input = JoinPath(work, "Kelora_P101");
+  ASSERT_TRUE(WriteWholeFile(input, Fixture("Kelora_P101"), error));
+  ASSERT_TRUE(WriteWholeFile(JoinPath(work, "groups.csv"),
+                             "participant\r\nP101\r\n", error));
+  std::ostringstream out, err;
+  std::istringstream enter("\n");
+  const DroppedRun run{{input}, JoinPath(work, ""), {}};
+  EXPECT_EQ(RunDropped(run, "20240513-103000", SpreadsheetFormat({",", "."}),
+                       out, err, enter),
+            0)
+      << err.str();
+  ExpectFits(out, err);
+  EXPECT_NE(out.str().find(" (no column to group by)\n"), std::string::npos);
+  EXPECT_NE(out.str().find("\n(summary.csv, trials.csv, phases.csv, "
+                           "participants.csv, overview.html and\n the "
+                           "learning curves)\n"),
+            std::string::npos)
+      << out.str();
+  const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
+  const std::string participants =
+      ReadBytes(JoinPath(folder, "participants.csv"));
+  EXPECT_NE(participants.find(",gen_rt_correct_median,examinations\r\n"),
+            std::string::npos);
+  EXPECT_NE(participants.find("Kelora_P101,1,P101,"), std::string::npos);
+  EXPECT_EQ(participants.substr(participants.size() - 4), ",1\r\n");
+  for (const char* name : {"tests.csv", "groups_summary.csv"}) {
+    EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::Missing) << name;
+  }
+}
+
 // The folders named kelora-report-* in the folder.
 std::vector<std::string> ResultFolders(const std::string& folder) {
   std::vector<std::string> found;
