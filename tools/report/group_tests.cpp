@@ -166,6 +166,11 @@ const GroupTestRow* OverallTest(const std::vector<GroupTestRow>& rows,
   return nullptr;
 }
 
+std::string TestText(const GroupTestRow& row) {
+  if (row.test != kRankSumTest || !row.p) return row.test;
+  return row.test + (row.exact ? " exact" : " normal");
+}
+
 std::string GroupTestsText(const std::vector<GroupTestRow>& rows,
                            const CsvFormat& format) {
   CsvWriter csv(format);
@@ -179,9 +184,7 @@ std::string GroupTestsText(const std::vector<GroupTestRow>& rows,
   for (const GroupTestRow& row : rows) {
     csv.Text(row.measure);
     csv.Text(row.comparison);
-    csv.Text(row.test == kRankSumTest && row.p
-                 ? row.test + std::string(row.exact ? " exact" : " normal")
-                 : row.test);
+    csv.Text(TestText(row));
     csv.Integer(row.n1);
     if (row.n2) {
       csv.Integer(*row.n2);

@@ -26,7 +26,7 @@ struct GroupTestRow {
   std::string comparison;  // "all", or "A vs B" with the groups' values
   std::string group1;      // A; empty for "all"
   std::string group2;      // B; empty for "all"
-  std::string test;        // kRankSumTest or kKruskalWallisTest
+  std::string test;        // kRankSumTest or kKruskalWallisTest (TestText)
   bool exact = false;      // a rank-sum p from W's own distribution
   // The participants with a value: of A and B; for "all" n1 is those of
   // every group and n2 is empty.
@@ -63,6 +63,11 @@ std::vector<GroupTestRow> GroupTests(
 // with two groups; null when there is none (fewer than two groups).
 const GroupTestRow* OverallTest(const std::vector<GroupTestRow>& rows,
                                 std::string_view measure);
+
+// The test column's text: "Wilcoxon rank-sum exact" or "Wilcoxon rank-sum
+// normal" (the normal approximation) where there is a p, else the test's
+// name.
+std::string TestText(const GroupTestRow& row);
 
 // The table, its figures with 6 significant digits in the format's decimal
 // mark.
