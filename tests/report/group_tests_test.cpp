@@ -189,5 +189,26 @@ TEST(GroupTests, ThreeGroupsOneWithoutValues) {
   EXPECT_FALSE(rows[18].p || rows[19].p);
 }
 
+// Six significant digits, W whole, an exponent of two digits on every
+// platform, the tables' decimal mark.
+TEST(GroupTestsTable, FiguresAsWritten) {
+  GroupTestRow row;
+  row.measure = "ger";
+  row.comparison = "A vs B";
+  row.test = kRankSumTest;
+  row.n1 = 1800;
+  row.n2 = 1500;
+  row.statistic = 1234567.5;
+  row.p = 1.2345678e-7;
+  row.p_holm = 4.9382712e-7;
+  row.effect = 2.0 / 3;
+  row.effect_name = kRankBiserial;
+  row.median1 = Fraction{1, 12};
+  row.decimals = 4;
+  EXPECT_EQ(GroupTestsText({row}, {';', ',', false}).substr(88),
+            "ger;A vs B;Wilcoxon rank-sum normal;1800;1500;1234567,5;;"
+            "1,23457e-07;4,93827e-07;0,666667;rank-biserial r;0,0833;\r\n");
+}
+
 }  // namespace
 }  // namespace kelora::report
