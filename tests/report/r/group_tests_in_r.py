@@ -12,8 +12,8 @@ completed; a groups table. The studies hold:
 - two groups over 50 (the normal approximation without ties);
 - three groups, one of them of a single participant;
 - three groups, over 50 and under;
-- two groups whose every participant answered alike: every ratio tied,
-  where R's p is NaN.
+- two groups, and three, whose every participant answered alike: every
+  ratio tied, where R's p (and H) is NaN.
 R reads kelora-report's participants table (as a user would) and computes
 every row; each figure must equal R's to 5 significant digits (the table
 writes 6), the medians the group summary's exactly and R's type 7 within
@@ -264,6 +264,7 @@ STUDIES = [
     ("three groups, one of 1", [14, 1, 9], 3, False),
     ("three groups over and under 50", [52, 20, 51], 4, False),
     ("two groups all alike", [8, 9], 5, True),
+    ("three groups all alike", [7, 4, 3], 6, True),
 ]
 
 
