@@ -13,11 +13,11 @@ namespace {
 
 constexpr std::size_t kAcquiredEquivalenceMeasures = 4;  // then the RTs
 
-// One group's values of a measure: exact for the median, as the
-// participants table writes them for the tests.
+// One group's values of a measure as the participants table writes them,
+// for the tests, and their median as the group summary's.
 struct GroupValues {
-  std::vector<Fraction> exact;
   std::vector<double> written;
+  std::optional<Fraction> median;
 };
 
 GroupTestRow PairRow(const std::string& measure, int decimals,
@@ -36,8 +36,8 @@ GroupTestRow PairRow(const std::string& measure, int decimals,
   const std::vector<double>& y = values[b].written;
   row.n1 = x.size();
   row.n2 = y.size();
-  row.median1 = Describe(values[a].exact, decimals).median;
-  row.median2 = Describe(values[b].exact, decimals).median;
+  row.median1 = values[a].median;
+  row.median2 = values[b].median;
   if (x.empty() || y.empty()) return row;
   const RankSumResult test = RankSumTest(x, y);
   row.exact = test.exact;
@@ -118,17 +118,21 @@ std::vector<GroupTestRow> GroupTests(
         measures.begin(), measures.end(),
         [name](const GroupedMeasure& m) { return m.name == name; });
     std::vector<GroupValues> values(groups.size());
+    std::vector<std::vector<Fraction>> exact(groups.size());
     for (const ParticipantRow& participant : participants) {
       const auto group =
           std::find(groups.begin(), groups.end(), participant.group);
       if (participant.group.empty() || group == groups.end()) continue;
       if (const std::optional<Fraction> value =
               measure->value(participant.first.measures)) {
-        GroupValues& into = values[group - groups.begin()];
-        into.exact.push_back(*value);
-        into.written.push_back(
+        const auto g = static_cast<std::size_t>(group - groups.begin());
+        exact[g].push_back(*value);
+        values[g].written.push_back(
             RoundedToDecimals(*value, measure->decimals).value());
       }
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      values[g].median = Describe(exact[g], measure->decimals).median;
     }
     overall.push_back(rows.size());
     if (groups.size() == 2) {
