@@ -279,7 +279,7 @@ TEST(GroupTable, RefusesWhatCannotBeJoined) {
   }
 }
 
-TEST(Groups, JoinedIntoBothTablesWithWarnings) {
+TEST(Groups, JoinedIntoEveryTableWithWarnings) {
   const GroupTable groups = Groups(kGroups);
   const ReportTexts texts =
       BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, ""});
@@ -292,6 +292,15 @@ TEST(Groups, JoinedIntoBothTablesWithWarnings) {
   EXPECT_EQ(
       texts.summary.substr(texts.summary.rfind("Kelora_T03")).find(",,\r\n"),
       texts.summary.substr(texts.summary.rfind("Kelora_T03")).size() - 4);
+  // The trials table too, each answer with its participant's fields.
+  EXPECT_NE(texts.trials.find(",test_item,rt_ms,group,age\r\n"),
+            std::string::npos);
+  EXPECT_NE(texts.trials.find("\r\nKelora_P104,1,P104,7,48,"),
+            std::string::npos);
+  EXPECT_NE(texts.trials.find(",720,B,22\r\nKelora_P105"), std::string::npos);
+  EXPECT_EQ(
+      texts.trials.substr(texts.trials.rfind("Kelora_T03")).find(",,\r\n"),
+      texts.trials.substr(texts.trials.rfind("Kelora_T03")).size() - 4);
   EXPECT_NE(texts.phases.find("\r\nKelora_P106,2,P106,7g,12,0,0.0000,,790.0,"
                               "790.0,790.0,790.0,B,40\r\n"),
             std::string::npos);
@@ -728,11 +737,25 @@ TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {
   const std::string input = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--group-summary", "-", input},
-       "--group-summary and --group-plots need --group-by COLUMN"},
+       "--group-summary, --group-plots and --tests need --group-by COLUMN"},
       {{"--group-plots", work, input},
-       "--group-summary and --group-plots need --group-by COLUMN"},
+       "--group-summary, --group-plots and --tests need --group-by COLUMN"},
+      {{"--tests", "-", input},
+       "--group-summary, --group-plots and --tests need --group-by COLUMN"},
       {{"--group-by", "group", input},
-       "--group-by needs --group-summary FILE or --group-plots DIR"},
+       "--group-by needs --group-summary FILE, --group-plots DIR or --tests "
+       "FILE"},
+      {{"--tests", "-", "--group-by", "g", input, "--summary", "s"},
+       "--group-by needs --groups FILE"},
+      {{"--participants", "-", input},
+       "only one table can go to standard output"},
+      {{"--tests", "-", "--participants", "p.csv", "--summary", "s.csv",
+        "--group-by", "g", "--groups", groups, "--trials", "-", input},
+       "only one table can go to standard output"},
+      {{"--participants", JoinPath(work, "s.csv"), "--tests",
+        JoinPath(work, "s.csv"), "--groups", groups, "--group-by", "group",
+        "--summary", "-", input},
+       "--participants and --tests name the same file"},
       {{"--group-summary", "-", "--group-by", "g", input, "--summary", "s"},
        "--group-by needs --groups FILE"},
       {{"--group-plots", work, "--group-by", "g", input},

@@ -198,6 +198,8 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   std::string group_column;
   if (const std::optional<std::string> groups = GroupsTableFor(run)) {
     study_args = {"--groups", *groups};
+    args.insert(args.end(),
+                {"--participants", JoinPath(folder, "participants.csv")});
     // A table that does not read is named by the run itself.
     if (const std::optional<std::string> bytes =
             ReadWholeFile(*groups, error)) {
@@ -214,6 +216,7 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
       args.insert(args.end(), {"--group-by", group_column, "--group-summary",
                                JoinPath(folder, "groups_summary.csv"),
                                "--group-plots", folder});
+      args.insert(args.end(), {"--tests", JoinPath(folder, "tests.csv")});
     }
     out.flush();
   }
@@ -239,11 +242,15 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   out << "\nkelora-report: " << CountsText(counts)
       << (counts.left_out > 0 ? " (see overview.html)" : "")
       << "\nkelora-report: the results are in\n  " << folder
-      << (group_column.empty()
+      << (study_args.empty()
               ? "\n(summary.csv, trials.csv, phases.csv, overview.html and "
                 "the learning curves)\n"
-              : "\n(summary.csv, trials.csv, phases.csv, groups_summary.csv, "
-                "overview.html,\n the learning curves and the group plots)\n");
+          : group_column.empty()
+              ? "\n(summary.csv, trials.csv, phases.csv, participants.csv, "
+                "overview.html and\n the learning curves)\n"
+              : "\n(summary.csv, trials.csv, phases.csv, participants.csv, "
+                "groups_summary.csv,\n tests.csv, overview.html, the learning "
+                "curves and the group plots)\n");
   if (status != 0) out << "Some files were left out: see the lines above.\n";
   if (counts.examinations == 0) {
     wait_for_enter();

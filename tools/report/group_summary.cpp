@@ -11,12 +11,6 @@
 namespace kelora::report {
 namespace {
 
-struct GroupedMeasure {
-  std::string name;  // as the summary table names it
-  int decimals;
-  std::function<std::optional<Fraction>(const Measures&)> value;
-};
-
 void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
               TrialGroup Measures::*group, bool sound_times) {
   using Times = ReactionTimes TrialGroup::*;
@@ -38,23 +32,6 @@ void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
       false);
   add("_rt_correct_after_sound_median", &TrialGroup::rt_correct_after_sound,
       true);
-}
-
-std::vector<GroupedMeasure> GroupedMeasures(bool sound_times) {
-  std::vector<GroupedMeasure> list = {
-      {"nat", 2,
-       [](const Measures& m) -> std::optional<Fraction> {
-         return Fraction{m.acquisition.trials, 1};
-       }},
-      {"aler", 4, [](const Measures& m) { return m.acquisition.error_ratio; }},
-      {"rer", 4, [](const Measures& m) { return m.retrieval.error_ratio; }},
-      {"ger", 4,
-       [](const Measures& m) { return m.generalisation.error_ratio; }},
-  };
-  AddTimes(list, "acq", &Measures::acquisition, sound_times);
-  AddTimes(list, "ret", &Measures::retrieval, sound_times);
-  AddTimes(list, "gen", &Measures::generalisation, sound_times);
-  return list;
 }
 
 // The value at fraction quarters / 4 of the sorted values, by linear
@@ -87,35 +64,24 @@ Rational SumOf(const std::vector<Fraction>& values, bool squares) {
   return sum;
 }
 
-// Each participant's examination for the group statistics: the completed
-// one that began first, the earlier read when two began at once.
-std::map<std::string, const StudyExamination*> ChosenExaminations(
-    const std::vector<StudyExamination>& exams) {
-  std::map<std::string, const StudyExamination*> chosen;
-  for (const StudyExamination& exam : exams) {
-    if (!exam.completed) continue;
-    const StudyExamination*& best = chosen[exam.participant];
-    if (best == nullptr || exam.start < best->start) best = &exam;
-  }
-  return chosen;
-}
-
-// The values of the column, each once, in the order the groups table
-// first names them; an empty value is no group.
-std::vector<std::string> GroupValues(const GroupTable& groups,
-                                     std::size_t column) {
-  std::vector<std::string> values;
-  for (const GroupRow& row : groups.rows) {
-    const std::string& value = row.fields[column];
-    if (!value.empty() &&
-        std::find(values.begin(), values.end(), value) == values.end()) {
-      values.push_back(value);
-    }
-  }
-  return values;
-}
-
 }  // namespace
+
+std::vector<GroupedMeasure> GroupedMeasures(bool sound_times) {
+  std::vector<GroupedMeasure> list = {
+      {"nat", 2,
+       [](const Measures& m) -> std::optional<Fraction> {
+         return Fraction{m.acquisition.trials, 1};
+       }},
+      {"aler", 4, [](const Measures& m) { return m.acquisition.error_ratio; }},
+      {"rer", 4, [](const Measures& m) { return m.retrieval.error_ratio; }},
+      {"ger", 4,
+       [](const Measures& m) { return m.generalisation.error_ratio; }},
+  };
+  AddTimes(list, "acq", &Measures::acquisition, sound_times);
+  AddTimes(list, "ret", &Measures::retrieval, sound_times);
+  AddTimes(list, "gen", &Measures::generalisation, sound_times);
+  return list;
+}
 
 Statistics Describe(const std::vector<Fraction>& values, int decimals) {
   Statistics stats;
@@ -146,8 +112,8 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
                              const CsvFormat& format, bool sound_times) {
   const std::size_t column = *groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
-      ChosenExaminations(exams);
-  const std::vector<std::string> group_values = GroupValues(groups, column);
+      FirstCompletedExaminations(exams);
+  const std::vector<std::string> group_values = GroupsInOrder(groups, group_by);
 
   CsvWriter csv(format);
   for (const char* name : {"group_by", "group", "measure", "n", "mean", "sd",
@@ -198,7 +164,7 @@ std::vector<NotCounted> NotCountedByGroup(
   const std::optional<std::size_t> column =
       group_by.empty() ? std::nullopt : groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
-      ChosenExaminations(exams);
+      FirstCompletedExaminations(exams);
   std::vector<NotCounted> list;
   for (const GroupRow& row : groups.rows) {
     const std::string group = column ? row.fields[*column] : "";
@@ -249,7 +215,7 @@ std::vector<GroupPlotData> GroupPlots(
     const std::string& group_by) {
   const std::size_t column = *groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
-      ChosenExaminations(exams);
+      FirstCompletedExaminations(exams);
   const std::vector<GroupedMeasure> measures = GroupedMeasures(false);
   std::vector<GroupPlotData> plots;
   // The first four measures are NAT, ALER, RER and GER.
@@ -260,7 +226,7 @@ std::vector<GroupPlotData> GroupPlots(
     }
     plot.group_by = group_by;
     // Group by group in the table's order, as the group summary lists them.
-    for (const std::string& group : GroupValues(groups, column)) {
+    for (const std::string& group : GroupsInOrder(groups, group_by)) {
       for (const GroupRow& row : groups.rows) {
         const auto found = chosen.find(row.participant);
         if (row.fields[column] != group || found == chosen.end()) continue;

@@ -103,7 +103,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
   const std::vector<std::string> no_row(joined_names.size());
   const bool sounds = study.sounds != nullptr;
   WriteSummaryHeader(summary, joined_names, sounds);
-  WriteTrialsHeader(trials, sounds);
+  WriteTrialsHeader(trials, sounds, joined_names);
   WritePhasesHeader(phases, joined_names);
   PlotNames plot_names;
   std::vector<StudyExamination> study_exams;
@@ -144,12 +144,20 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
                 std::to_string(exam.index) + "); its fields are left empty");
           }
         }
-        study_exams.push_back({participant, exam.completed,
-                               DateText(exam) + " " + TimeText(exam),
-                               measures});
       }
       const ExaminationRow row{name, exam, measures, joined, study.sounds};
-      WriteSummaryRow(summary, row);
+      // The summary's cells are written once, for the summary and for the
+      // participants table.
+      CsvFormat cells_format = format;
+      cells_format.byte_order_mark = false;
+      CsvWriter cells(cells_format);
+      WriteSummaryCells(cells, row);
+      summary.Cells(cells.text());
+      for (const std::string& field : joined) summary.Text(field);
+      summary.EndRow();
+      study_exams.push_back({participant, exam.completed,
+                             DateText(exam) + " " + TimeText(exam), measures,
+                             cells.text()});
       WriteTrialRows(trials, row);
       WritePhaseRows(phases, row);
       if (with_plots) {
@@ -158,6 +166,9 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       }
     }
   }
+  texts.participants = Participants(study_exams, study.groups, study.group_by);
+  texts.participants_table =
+      ParticipantsText(texts.participants, joined_names, format, sounds);
   if (study.groups) {
     // Those without a row are warned of above, with their examination.
     std::vector<NotCounted> not_counted =
@@ -175,6 +186,9 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
                                              study.group_by, format, sounds);
       texts.group_plots =
           GroupPlots(study_exams, *study.groups, study.group_by);
+      texts.tests = GroupTests(texts.participants,
+                               GroupsInOrder(*study.groups, study.group_by));
+      texts.tests_table = GroupTestsText(texts.tests, format);
     }
   }
   texts.summary = summary.text();
@@ -257,6 +271,8 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
   add("--trials", options.trials);
   add("--phases", options.phases);
   add("--group-summary", options.group_summary);
+  add("--participants", options.participants);
+  add("--tests", options.tests);
   add("--html", options.html);
   if (options.share) add("--key", options.share->key);
   for (std::size_t a = 0; a < outputs.size(); ++a) {
@@ -345,7 +361,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     return 0;
   }
   if (parsed.columns) {
-    out << ColumnDocumentation();
+    out << ColumnDocumentation() << "\n"
+        << ParticipantsDocumentation() << "\n"
+        << GroupTestsDocumentation();
     return 0;
   }
   if (!parsed.options) {
@@ -446,6 +464,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (options.group_summary) {
     written =
         Emit(*options.group_summary, texts.group_summary, out, err) && written;
+  }
+  if (options.participants) {
+    written = Emit(*options.participants, texts.participants_table, out, err) &&
+              written;
+  }
+  if (options.tests) {
+    written = Emit(*options.tests, texts.tests_table, out, err) && written;
   }
   if (options.plots) {
     written = WritePlots(*options.plots, texts.plots, err) && written;

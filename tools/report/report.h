@@ -9,8 +9,10 @@
 #include "csv.h"
 #include "group_plot.h"
 #include "group_summary.h"
+#include "group_tests.h"
 #include "groups.h"
 #include "measures.h"
+#include "participants.h"
 
 namespace kelora::report {
 
@@ -38,7 +40,12 @@ struct ReportTexts {
   std::string summary;
   std::string trials;
   std::string phases;
-  std::string group_summary;  // only with a groups table and a column
+  // One row per participant with a completed examination, and its table.
+  std::vector<ParticipantRow> participants;
+  std::string participants_table;
+  std::string group_summary;        // only with a groups table and a column
+  std::vector<GroupTestRow> tests;  // the group comparison, likewise
+  std::string tests_table;          // and its table
   std::vector<GroupPlotData> group_plots;  // the page's plots, likewise
   std::vector<NotCounted> not_counted;     // who they leave out, likewise
   std::vector<Plot> plots;                 // only when asked for

@@ -5,8 +5,9 @@ namespace kelora::report {
 
 const char* const kReportUsage =
     "usage: kelora-report [--summary FILE] [--trials FILE] [--phases FILE]\n"
-    "                     [--plots DIR] [--html FILE] [--groups FILE\n"
-    "                     [--group-summary FILE] [--group-plots DIR]\n"
+    "                     [--plots DIR] [--html FILE] [--participants FILE]\n"
+    "                     [--groups FILE [--group-summary FILE]\n"
+    "                     [--group-plots DIR] [--tests FILE]\n"
     "                     --group-by COLUMN]\n"
     "                     [--sounds DIR] [--sep C] [--decimal C] [--bom]\n"
     "                     [--share DIR --key FILE [--share-name TEXT]\n"
@@ -43,6 +44,16 @@ const char* const kReportUsage =
     "                  group as group_nat.svg, group_aler.svg, group_rer.svg\n"
     "                  and group_ger.svg: each participant's examination of\n"
     "                  the group summary, the median and n of each group\n"
+    "  --participants FILE  one row per participant with a completed\n"
+    "                  examination: the first completed one (as the group\n"
+    "                  summary's), the summary's columns, examinations (how\n"
+    "                  many the files hold of the participant) and the\n"
+    "                  groups table's columns\n"
+    "  --tests FILE    with --group-by COLUMN: the group comparison of nat,\n"
+    "                  aler, rer, ger and the three RT means over the\n"
+    "                  participants table: R's wilcox.test for two groups,\n"
+    "                  kruskal.test and each pair's wilcox.test for more,\n"
+    "                  Holm's correction, effect sizes and medians\n"
     "  --sounds DIR    the folder of 1.wav to 8.wav the examinations played:\n"
     "                  the trials table gains sound_ms and rt_after_sound_ms,\n"
     "                  the summary the RTs counted from the sound's end\n"
@@ -160,10 +171,10 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
     if (name != "--summary" && name != "--trials" && name != "--plots" &&
         name != "--phases" && name != "--html" && name != "--groups" &&
         name != "--group-summary" && name != "--group-plots" &&
-        name != "--group-by" && name != "--sounds" && name != "--sep" &&
-        name != "--decimal" && name != "--share" && name != "--key" &&
-        name != "--share-name" && name != "--share-description" &&
-        name != "--share-dates") {
+        name != "--participants" && name != "--tests" && name != "--group-by" &&
+        name != "--sounds" && name != "--sep" && name != "--decimal" &&
+        name != "--share" && name != "--key" && name != "--share-name" &&
+        name != "--share-description" && name != "--share-dates") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -186,6 +197,10 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.groups = *value;
     } else if (name == "--group-summary") {
       options.group_summary = *value;
+    } else if (name == "--participants") {
+      options.participants = *value;
+    } else if (name == "--tests") {
+      options.tests = *value;
     } else if (name == "--group-plots") {
       options.group_plots = *value;
     } else if (name == "--group-by") {
@@ -226,12 +241,16 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   if (options.format.separator == options.format.decimal_mark) {
     return fail("the separator and the decimal mark must differ (try --sep ;)");
   }
-  const bool grouped_output = options.group_summary || options.group_plots;
+  const bool grouped_output =
+      options.group_summary || options.group_plots || options.tests;
   if (grouped_output && !options.group_by) {
-    return fail("--group-summary and --group-plots need --group-by COLUMN");
+    return fail(
+        "--group-summary, --group-plots and --tests need --group-by COLUMN");
   }
   if (options.group_by && !grouped_output) {
-    return fail("--group-by needs --group-summary FILE or --group-plots DIR");
+    return fail(
+        "--group-by needs --group-summary FILE, --group-plots DIR or "
+        "--tests FILE");
   }
   if (options.group_by && !options.groups) {
     return fail("--group-by needs --groups FILE");
@@ -241,7 +260,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   }
   int to_standard_output = options.summary == kStandardOutput ? 1 : 0;
   for (const std::optional<std::string>& table :
-       {options.trials, options.phases, options.group_summary, options.html}) {
+       {options.trials, options.phases, options.group_summary,
+        options.participants, options.tests, options.html}) {
     if (table && *table == kStandardOutput) ++to_standard_output;
   }
   if (to_standard_output > 1) {

@@ -33,6 +33,8 @@ struct ReportOptions {
   std::optional<std::string> phases;  // per-phase table
   std::optional<std::string> groups;  // groups table to join
   std::optional<std::string> group_summary;  // with group_by
+  std::optional<std::string> participants;   // one row per participant
+  std::optional<std::string> tests;          // group comparison, group_by
   std::optional<std::string> group_plots;    // folder, with group_by
   std::optional<std::string> group_by;       // a column of groups
   std::optional<std::string> sounds;         // folder of 1.wav to 8.wav
