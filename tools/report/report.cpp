@@ -18,6 +18,7 @@
 #include "overview_page.h"
 #include "report_args.h"
 #include "result_reader.h"
+#include "self_test.h"
 #include "share.h"
 #include "sounds.h"
 #include "tables.h"
@@ -340,6 +341,13 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
   return std::move(read.table);
 }
 
+// Where a self-test's methods sentence goes in this run.
+std::string SelfTestQuotedIn(const ReportOptions& options) {
+  if (!options.results) return "";
+  if (*options.results == kStandardOutput) return "the results paragraph";
+  return "the paragraph in " + *options.results;
+}
+
 }  // namespace
 
 std::string CountsText(const RunCounts& counts) {
@@ -412,6 +420,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   for (const std::string& repeat : inputs.repeats) say(repeat);
   std::vector<SourceFile> files;
+  std::vector<SelfTest> self_tests;  // kelora-check's reports among them
   for (const std::string& path : inputs.paths) {
     std::string error;
     std::optional<std::string> bytes = ReadWholeFile(path, error);
@@ -420,7 +429,17 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
       ++counted.left_out;
       continue;
     }
+    if (std::optional<SelfTest> test = ReadSelfTest(*bytes)) {
+      test->path = path;
+      self_tests.push_back(std::move(*test));
+      continue;
+    }
     files.push_back({path, std::move(*bytes)});
+  }
+  for (const SelfTest& test : self_tests) {
+    const std::string note = SelfTestNote(test, SelfTestQuotedIn(options));
+    said << note << "\n";
+    remarks.push_back(PathText(note));
   }
 
   std::optional<SoundDurations> sounds;
