@@ -23,6 +23,10 @@
 #include "sounds.h"
 #include "tables.h"
 
+#ifndef KELORA_VERSION
+#define KELORA_VERSION "unknown"
+#endif
+
 namespace kelora::report {
 namespace {
 
@@ -159,6 +163,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       study_exams.push_back({participant, exam.completed,
                              DateText(exam) + " " + TimeText(exam), measures,
                              cells.text()});
+      texts.endings.push_back({participant, exam.completed, exam.cut});
       WriteTrialRows(trials, row);
       WritePhaseRows(phases, row);
       if (with_plots) {
@@ -274,6 +279,7 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
   add("--group-summary", options.group_summary);
   add("--participants", options.participants);
   add("--tests", options.tests);
+  add("--results", options.results);
   add("--html", options.html);
   if (options.share) add("--key", options.share->key);
   for (std::size_t a = 0; a < outputs.size(); ++a) {
@@ -501,6 +507,22 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
                              GroupPlotSvg(plot, options.format.decimal_mark)});
     }
     written = WritePlots(*options.group_plots, group_plots, err) && written;
+  }
+  // The paragraphs for Methods and Results, for --results and the page.
+  std::optional<ResultsText> paragraphs;
+  if (groups && options.group_by) {
+    const GroupTable table = groups->InDecimalMark(options.format.decimal_mark);
+    paragraphs = ResultsParagraphs(
+        {AccountOfStudy(texts.endings, texts.participants, table,
+                        *options.group_by, counted.files, counted.left_out),
+         *options.group_by, texts.participants, texts.tests, self_tests,
+         KELORA_VERSION});
+  }
+  if (options.results) {
+    written = Emit(*options.results,
+                   ResultsFileText(*paragraphs, options.format.byte_order_mark),
+                   out, err) &&
+              written;
   }
   if (options.html) {
     const PageContent page{texts.files,    notes,       texts.summary,
