@@ -525,9 +525,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
               written;
   }
   if (options.html) {
-    const PageContent page{texts.files,    notes,       texts.summary,
-                           options.format, texts.plots, texts.group_plots,
-                           counted,        remarks,     texts.not_counted};
+    const PageContent page{texts.files,       notes,       texts.summary,
+                           options.format,    texts.plots, texts.group_plots,
+                           counted,           remarks,     texts.not_counted,
+                           texts.tests_table, paragraphs};
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   if (options.share) {
