@@ -72,13 +72,13 @@ TEST(SelfTestReport, ReadsWhatKeloraCheckWrites) {
             "loopback with kelora-check 9.8.7 on 2026-03-04.");
   EXPECT_TRUE(test->verdict.starts_with("the lag's SD of 1.3 ms is small"))
       << test->verdict;
-  EXPECT_EQ(
-      HungarianMethodsSentence(test->methods),
-      "A vizsg\u00e1lati sz\u00e1m\u00edt\u00f3g\u00e9pen a hang "
-      "megsz\u00f3lal\u00e1s\u00e1nak k\u00e9s\u00e9se \u00e1tlagosan 7,0 ms "
-      "volt (SD 1,3 ms, 5\u201395. percentilis 5,3\u20138,6 ms, 8 "
-      "lej\u00e1tsz\u00e1s) a kelora-check 9.8.7 visszacsatol\u00e1sos "
-      "(loopback) m\u00e9r\u00e9se szerint (2026-03-04).");
+  // In the words of the Hungarian guide, the date as spoken.
+  EXPECT_EQ(HungarianMethodsSentence(test->methods),
+            "A vizsg\u00e1lati sz\u00e1m\u00edt\u00f3g\u00e9p "
+            "hangindul\u00e1si k\u00e9s\u00e9se 7,0 ms (SD 1,3 ms, "
+            "5\u201395. percentilis 5,3\u20138,6 ms, 8 lej\u00e1tsz\u00e1s) "
+            "volt, a kelora-check 9.8.7 programmal, visszacsatol\u00e1ssal "
+            "(loopback) m\u00e9rve, 2026. m\u00e1rcius 4-\u00e9n.");
 }
 
 TEST(SelfTestReport, ARunWithoutSentenceAndOtherFiles) {
@@ -127,6 +127,38 @@ TEST(SelfTestReport, ARunWithoutSentenceAndOtherFiles) {
         "percentile 5.3\u20138.7 ms, 8 plays), measured by loopback with "
         "kelora-check 9.8.7 on 2026-03-04. And more"}) {
     EXPECT_FALSE(HungarianMethodsSentence(sentence)) << sentence;
+  }
+}
+
+// The day's suffix follows its spoken ordinal (elsej\u00e9n,
+// m\u00e1sodik\u00e1n, tizenkettedik\u00e9n, huszadik\u00e1n ...); a date of
+// another shape stays.
+TEST(SelfTestReport, HungarianDates) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2024-01-01", "2024. janu\u00e1r 1-j\u00e9n"},
+      {"2024-02-02", "2024. febru\u00e1r 2-\u00e1n"},
+      {"2024-03-12", "2024. m\u00e1rcius 12-\u00e9n"},
+      {"2024-04-13", "2024. \u00e1prilis 13-\u00e1n"},
+      {"2024-05-20", "2024. m\u00e1jus 20-\u00e1n"},
+      {"2024-06-10", "2024. j\u00fanius 10-\u00e9n"},
+      {"2024-07-21", "2024. j\u00falius 21-\u00e9n"},
+      {"2024-08-26", "2024. augusztus 26-\u00e1n"},
+      {"2024-09-28", "2024. szeptember 28-\u00e1n"},
+      {"2024-10-30", "2024. okt\u00f3ber 30-\u00e1n"},
+      {"2024-11-31", "2024. november 31-\u00e9n"},
+      {"2024-12-19", "2024. december 19-\u00e9n"},
+      {"2024-13-01", "2024-13-01"},
+      {"13 May 2024", "13 May 2024"},
+  };
+  for (const auto& [date, spoken] : cases) {
+    const std::optional<std::string> sentence = HungarianMethodsSentence(
+        std::string("The sound onset lag of the test PC was 7.0 ms (SD 1.3 "
+                    "ms, 5th\u201395th percentile 5.3\u20138.6 ms, 8 plays), "
+                    "measured by loopback with kelora-check 9.8.7 on ") +
+        date + ".");
+    ASSERT_TRUE(sentence) << date;
+    EXPECT_TRUE(sentence->ends_with(std::string("m\u00e9rve, ") + spoken + "."))
+        << *sentence;
   }
 }
 

@@ -377,7 +377,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (parsed.columns) {
     out << ColumnDocumentation() << "\n"
         << ParticipantsDocumentation() << "\n"
-        << GroupTestsDocumentation();
+        << GroupTestsDocumentation() << "\n"
+        << ResultsDocumentation();
     return 0;
   }
   if (!parsed.options) {

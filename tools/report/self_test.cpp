@@ -107,6 +107,37 @@ std::string WithComma(std::string_view figure) {
   return text;
 }
 
+// "2026. december 19-\u00e9n" for 2026-12-19, the day with the suffix its
+// spoken form takes; another date as it is.
+std::string HungarianDate(std::string_view date) {
+  static constexpr const char* kMonths[] = {
+      "janu\u00e1r", "febru\u00e1r", "m\u00e1rcius", "\u00e1prilis",
+      "m\u00e1jus",  "j\u00fanius",  "j\u00falius",  "augusztus",
+      "szeptember",  "okt\u00f3ber", "november",     "december"};
+  // The suffix by the day's spoken ordinal: elsej\u00e9n, m\u00e1sodik\u00e1n,
+  // harmadik\u00e1n, negyedik\u00e9n ... tizenkettedik\u00e9n ...
+  // harmincadik\u00e1n: 'j' for -j\u00e9n, 'a' for -\u00e1n, 'e' for -\u00e9n.
+  static constexpr char kSuffixes[] = "jaaeeaeaeeeeaeeaeaeaeeaeeaeaeae";
+  auto digit = [&](std::size_t k) { return date[k] >= '0' && date[k] <= '9'; };
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') {
+    return std::string(date);
+  }
+  for (std::size_t k : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!digit(k)) return std::string(date);
+  }
+  const int month = (date[5] - '0') * 10 + (date[6] - '0');
+  const int day = (date[8] - '0') * 10 + (date[9] - '0');
+  if (month < 1 || month > 12 || day < 1 || day > 31) {
+    return std::string(date);
+  }
+  const char kind = kSuffixes[day - 1];
+  const char* suffix = kind == 'j'   ? "-j\u00e9n"
+                       : kind == 'a' ? "-\u00e1n"
+                                     : "-\u00e9n";
+  return std::string(date.substr(0, 4)) + ". " + kMonths[month - 1] + " " +
+         std::to_string(day) + suffix;
+}
+
 }  // namespace
 
 bool IsSelfTestReport(std::string_view bytes) {
@@ -157,14 +188,14 @@ std::optional<std::string> HungarianMethodsSentence(std::string_view english) {
   }
   const auto [mean, sd, p5, p95, plays, version, date] = figures;
   if (plays.find('.') != std::string_view::npos) return std::nullopt;
-  return "A vizsg\u00e1lati sz\u00e1m\u00edt\u00f3g\u00e9pen a hang "
-         "megsz\u00f3lal\u00e1s\u00e1nak k\u00e9s\u00e9se \u00e1tlagosan " +
-         WithComma(mean) + " ms volt (SD " + WithComma(sd) +
+  return "A vizsg\u00e1lati sz\u00e1m\u00edt\u00f3g\u00e9p hangindul\u00e1si "
+         "k\u00e9s\u00e9se " +
+         WithComma(mean) + " ms (SD " + WithComma(sd) +
          " ms, 5\u201395. percentilis " + WithComma(p5) + "\u2013" +
          WithComma(p95) + " ms, " + std::string(plays) +
-         " lej\u00e1tsz\u00e1s) a kelora-check " + std::string(version) +
-         " visszacsatol\u00e1sos (loopback) m\u00e9r\u00e9se szerint (" +
-         std::string(date) + ").";
+         " lej\u00e1tsz\u00e1s) volt, a kelora-check " + std::string(version) +
+         " programmal, visszacsatol\u00e1ssal (loopback) m\u00e9rve, " +
+         HungarianDate(date) + ".";
 }
 
 std::string SelfTestNote(const SelfTest& test, std::string_view quoted_in) {
