@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -372,12 +373,16 @@ void CheckEveryFigure(const StudyRun& study) {
   // Each measure's sentence: the groups' medians and quartiles, then each
   // comparison's figures.
   static const std::regex group_figures(
-      "([^ ,;:]+)(?: \\(n = (\\d+)\\))? Mdn = ([^ ]+) \\(IQR "
-      "([^ ]+)\u2013([^ ]+)\\)");
+      "([^ ,;:]+)(?: \\(n = (\\d+)\\))?(?: Mdn = ([^ ]+) \\(IQR "
+      "([^ ]+)\u2013([^ ]+)\\)| no value)");
+  // 1 the pair, 2 no test, 3 no p nor H, 4 W, 5 df and 6 H, 7 and 8 p, 9
+  // and 10 p_Holm, 11 and 12 the effect, 13 no p.
   static const std::regex comparison(
-      "(?:; ([^;:]+ vs [^;:]+): |; )(?:W = ([^ ,]+)|H\\((\\d+)\\) = ([^ ,]+)), "
-      "p ([=<]) ([^ ,;]+?)(?:, p_Holm ([=<]) ([^ ,;]+?))?(?:, (r|\u03b5\u00b2) "
-      "= ([^ ,;]+?))?(?=;|\\.$)");
+      "(?:; ([^;:]+ vs [^;:]+): |; )(?:(no test \\(a group has no value\\))|"
+      "(no p \\(every value tied\\))|(?:W = ([^ ,]+)|H\\((\\d+)\\) = "
+      "([^ ,]+))(?:, p ([=<]) ([^ ,;]+?)(?:, p_Holm ([=<]) ([^ ,;]+?))?)?(?:, "
+      "(r|\u03b5\u00b2) = ([^ ,;]+?))?(, no p \\(every value tied\\))?)"
+      "(?=;|\\.$)");
   for (std::size_t m = 0; m < std::size(kLabels); ++m) {
     const std::string measure = kLabels[m][0];
     SCOPED_TRACE(measure);
@@ -395,7 +400,9 @@ void CheckEveryFigure(const StudyRun& study) {
     }
     // The groups' figures against the participants table.
     std::size_t groups_seen = 0;
-    for (auto at = std::sregex_iterator(sentence.begin(), sentence.end(),
+    std::vector<std::size_t> values_of;  // each group's values
+    const std::string groups_part = sentence.substr(0, sentence.find("; "));
+    for (auto at = std::sregex_iterator(groups_part.begin(), groups_part.end(),
                                         group_figures);
          at != std::sregex_iterator(); ++at, ++groups_seen) {
       const std::string group = (*at)[1];
@@ -409,6 +416,11 @@ void CheckEveryFigure(const StudyRun& study) {
         }
       }
       std::sort(values.begin(), values.end());
+      values_of.push_back(values.size());
+      if (!(*at)[3].matched) {  // no value
+        EXPECT_EQ(values.size(), 0u);
+        continue;
+      }
       EXPECT_EQ((*at)[2].matched ? std::stoul((*at)[2]) : counted[group],
                 values.size());
       // The median as the tests table writes it, to the digit.
@@ -445,14 +457,30 @@ void CheckEveryFigure(const StudyRun& study) {
       if (c[1].matched) {
         EXPECT_EQ(c[1], tests.at(row, "comparison"));
       }
-      if (c[2].matched) {
-        EXPECT_EQ(c[2], tests.at(row, "statistic"));  // W, every digit
-      } else {
-        EXPECT_EQ(c[3], tests.at(row, "df"));
-        ExpectShownAs(c[4], std::stod(tests.at(row, "statistic")), "H");
+      if (c[2].matched || c[3].matched) {  // no figure, or no H
+        EXPECT_EQ(tests.at(row, "statistic"), "");
+        EXPECT_EQ(tests.at(row, "p"), "");
+        // No test only where a group of the comparison has no value.
+        const std::string& n2 = tests.at(row, "n2");
+        const bool lacking =
+            n2.empty()
+                ? std::stoul(tests.at(row, "n1")) <
+                          std::accumulate(values_of.begin(), values_of.end(),
+                                          std::size_t{0}) ||
+                      std::count(values_of.begin(), values_of.end(), 0u)
+                : tests.at(row, "n1") == "0" || n2 == "0";
+        EXPECT_EQ(c[2].matched, lacking);
+        continue;
       }
+      if (c[4].matched) {
+        EXPECT_EQ(c[4], tests.at(row, "statistic"));  // W, every digit
+      } else {
+        EXPECT_EQ(c[5], tests.at(row, "df"));
+        ExpectShownAs(c[6], std::stod(tests.at(row, "statistic")), "H");
+      }
+      EXPECT_EQ(c[13].matched, tests.at(row, "p").empty());
       for (const auto& [sign, figure, column] :
-           {std::tuple{5, 6, "p"}, std::tuple{7, 8, "p_holm"}}) {
+           {std::tuple{7, 8, "p"}, std::tuple{9, 10, "p_holm"}}) {
         if (!c[sign].matched) {
           EXPECT_EQ(tests.at(row, column), "") << column;
           continue;
@@ -466,9 +494,9 @@ void CheckEveryFigure(const StudyRun& study) {
           ExpectShownAs(c[figure], p, column);
         }
       }
-      if (c[10].matched) {
-        ExpectShownAs(c[10], std::stod(tests.at(row, "effect")), "effect");
-        EXPECT_EQ(c[9] == "r" ? "rank-biserial r" : "epsilon squared",
+      if (c[12].matched) {
+        ExpectShownAs(c[12], std::stod(tests.at(row, "effect")), "effect");
+        EXPECT_EQ(c[11] == "r" ? "rank-biserial r" : "epsilon squared",
                   tests.at(row, "effect_name"));
       } else {
         EXPECT_EQ(tests.at(row, "effect"), "");
@@ -508,6 +536,17 @@ TEST(ResultsParagraphs, EveryFigureAsTheTablesHaveIt) {
       {"two groups", {kStudy, kCheckFolder}, two, true},
       {"three groups", {kStudy}, three, false},
       {"fixtures", {KELORA_REPORT_FIXTURES}, fixtures, false},
+      // GER 0 in all three groups, and a fourth whose only participant
+      // never completed: no test, no p.
+      {"tied and lacking",
+       {JoinPath(kStudy, "Kelora_C01"), JoinPath(kStudy, "Kelora_C06"),
+        JoinPath(kStudy, "Kelora_P05"), JoinPath(kStudy, "Kelora_P07")},
+       "participant,group\r\nC01,a\r\nC06,b\r\nP05,c\r\nP07,d\r\n",
+       false},
+      {"two tied",
+       {JoinPath(kStudy, "Kelora_C01"), JoinPath(kStudy, "Kelora_C06")},
+       "participant,group\r\nC01,a\r\nC06,b\r\n",
+       false},
   };
   for (const StudyRun& run : runs) CheckEveryFigure(run);
 }

@@ -171,12 +171,19 @@ std::string GroupText(const GroupFigures& g, const StudyAccount& account,
          fixed(g.statistics.q1) + kEnDash + fixed(g.statistics.q3) + ")";
 }
 
-// "W = 5, p = .026, p_Holm = .078, r = .72" or "H(2) = 4.56, ...".
-std::string ComparisonText(const GroupTestRow& row, bool with_holm,
+// "W = 5, p = .026, p_Holm = .078, r = .72" or "H(2) = 4.56, ...". A
+// comparison one of whose groups has no value (lacking) has no figure; one
+// whose values are all tied has no p ("W = 0.5, r = .00, no p (every value
+// tied)"), and over more groups no H either.
+std::string ComparisonText(const GroupTestRow& row, bool lacking,
                            Language language) {
   const bool english = language == Language::English;
   const bool rank_sum = row.test == kRankSumTest;
+  const std::string tied = english ? "no p (every value tied)"
+                                   : "p nem sz\u00e1m\u00edthat\u00f3 "
+                                     "(minden \u00e9rt\u00e9k egyenl\u0151)";
   if (!row.statistic) {
+    if (!lacking) return tied;
     return english ? "no test (a group has no value)"
                    : "nincs pr\u00f3ba (egy csoportnak nincs \u00e9rt\u00e9ke)";
   }
@@ -184,19 +191,15 @@ std::string ComparisonText(const GroupTestRow& row, bool with_holm,
       rank_sum ? "W = " + Shown(TableFigure(*row.statistic, 15), language)
                : "H(" + std::to_string(row.df.value_or(0)) +
                      ") = " + Shown(Fixed2(*row.statistic), language);
-  if (!row.p) {
-    return text + (english ? ", no p (every value tied)"
-                           : ", p nem sz\u00e1m\u00edthat\u00f3 (minden "
-                             "\u00e9rt\u00e9k egyenl\u0151)");
-  }
-  text += ", " + PText("p", *row.p, language);
-  if (with_holm && row.p_holm) {
-    text += ", " + PText("p_Holm", *row.p_holm, language);
+  if (row.p) {
+    text += ", " + PText("p", *row.p, language);
+    if (row.p_holm) text += ", " + PText("p_Holm", *row.p_holm, language);
   }
   if (row.effect) {
     text += std::string(", ") + (rank_sum ? "r" : "\u03b5\u00b2") + " = " +
             Shown(Fixed2(*row.effect), language, true);
   }
+  if (!row.p) text += ", " + tied;
   return text;
 }
 
@@ -500,18 +503,21 @@ std::string MeasureResult(const std::string& measure, const ResultsContent& c,
                                                 : words.hungarian) +
       ": ";
   std::string groups;
+  bool lacking = false;  // a group without a value of the measure
   for (const GroupFigures& g : FiguresOf(measure, c.participants, c.account)) {
     groups += (groups.empty() ? "" : ", ") +
               GroupText(g, c.account, words.ratio, language);
+    lacking = lacking || g.statistics.n == 0;
   }
   text += groups;
   if (rows.empty()) return text + ".";
   // The overall test first (the one pair's with two groups), then the
   // pairs with their own Holm.
-  text += "; " + ComparisonText(*rows[0], true, language);
-  for (std::size_t k = 1; k < rows.size(); ++k) {
-    text += "; " + rows[k]->comparison + ": " +
-            ComparisonText(*rows[k], true, language);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const GroupTestRow& row = *rows[k];
+    const bool pair_lacking = row.n2 ? row.n1 == 0 || *row.n2 == 0 : lacking;
+    text += "; " + (k > 0 ? row.comparison + ": " : std::string()) +
+            ComparisonText(row, pair_lacking, language);
   }
   return text + ".";
 }
