@@ -335,7 +335,8 @@ std::string IncludedSentence(const ResultsContent& c, Language language) {
   }
   std::string list;
   for (const std::string& group : groups) {
-    list += (list.empty() ? "" : "; ") + group;
+    if (!list.empty()) list += "; ";
+    list += group;
   }
   if (language == Language::English) {
     return "The analysis included " +
@@ -505,8 +506,8 @@ std::string MeasureResult(const std::string& measure, const ResultsContent& c,
   std::string groups;
   bool lacking = false;  // a group without a value of the measure
   for (const GroupFigures& g : FiguresOf(measure, c.participants, c.account)) {
-    groups += (groups.empty() ? "" : ", ") +
-              GroupText(g, c.account, words.ratio, language);
+    if (!groups.empty()) groups += ", ";
+    groups += GroupText(g, c.account, words.ratio, language);
     lacking = lacking || g.statistics.n == 0;
   }
   text += groups;
@@ -531,8 +532,8 @@ std::vector<ResultsPart> Paragraphs(const ResultsContent& c,
       TestsSentence(c, language) + SelfTestSentences(c, language);
   std::string results;
   for (const char* measure : kTestedMeasures) {
-    results +=
-        (results.empty() ? "" : " ") + MeasureResult(measure, c, language);
+    if (!results.empty()) results += " ";
+    results += MeasureResult(measure, c, language);
   }
   return {{english ? "Methods" : "M\u00f3dszer", methods},
           {english ? "Results" : "Eredm\u00e9nyek", results}};
