@@ -15,6 +15,7 @@
 #include "inputs.h"
 #include "lag_verdict.h"
 #include "report_runs.h"
+#include "svg.h"
 #include "test_files.h"
 
 namespace kelora::report {
@@ -233,6 +234,26 @@ TEST(SelfTestReport, RunSaysWhatWasTaken) {
   // The header and P101's one row.
   const std::string table = testing::ReadBytes(summary);
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2) << table;
+  // The page with a group comparison quotes it; the note is on it too.
+  const std::string groups = JoinPath(work, "groups.csv");
+  ASSERT_TRUE(WriteWholeFile(groups, "participant,group\r\nP101,A\r\n", error));
+  const std::string page = JoinPath(work, "overview.html");
+  const RunOutcome with_page =
+      RunWith({"--summary", summary, "--html", page, "--groups", groups,
+               "--group-by", "group", "--group-plots", work,
+               JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101"), report});
+  EXPECT_EQ(with_page.status, 0) << with_page.err;
+  const std::string note =
+      ": note: kelora-check's self-test of 2026-03-04 05:06:07 (LAB-PC-3, "
+      "Windows 10 Pro 22H2 (build 19045), a name long enough to be broken "
+      "onto the next line by the console's width); its methods sentence "
+      "joins the paragraph on the page ";
+  EXPECT_EQ(with_page.err, report + note + page + "\n");
+  const std::string html = testing::ReadBytes(page);
+  EXPECT_NE(html.find("<p class=\"remark\">" + EscapeXml(report + note)),
+            std::string::npos);
+  EXPECT_NE(html.find(" The sound onset lag of the test PC was 6.0 ms"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -349,9 +349,14 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
 
 // Where a self-test's methods sentence goes in this run.
 std::string SelfTestQuotedIn(const ReportOptions& options) {
-  if (!options.results) return "";
-  if (*options.results == kStandardOutput) return "the results paragraph";
-  return "the paragraph in " + *options.results;
+  if (options.results) {
+    if (*options.results == kStandardOutput) return "the results paragraph";
+    return "the paragraph in " + *options.results;
+  }
+  if (options.html && options.group_by && options.groups) {
+    return "the paragraph on the page " + *options.html;
+  }
+  return "";
 }
 
 }  // namespace
