@@ -259,13 +259,14 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
     // Within the 80 columns of the console window.
     EXPECT_NE(out.str().find("(summary.csv, trials.csv, phases.csv, "
                              "participants.csv, groups_summary.csv,\n "
-                             "tests.csv, overview.html, the learning curves "
-                             "and the group plots)\n"),
+                             "tests.csv, results.txt, overview.html, the "
+                             "learning curves and the group\n plots)\n"),
               std::string::npos)
         << out.str();
-    for (const char* name : {"groups_summary.csv", "participants.csv",
-                             "tests.csv", "group_nat.svg", "group_aler.svg",
-                             "group_rer.svg", "group_ger.svg"}) {
+    for (const char* name :
+         {"groups_summary.csv", "participants.csv", "tests.csv", "results.txt",
+          "group_nat.svg", "group_aler.svg", "group_rer.svg",
+          "group_ger.svg"}) {
       EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
     }
     // Every table in the PC's format, with a byte-order mark.
@@ -304,6 +305,11 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
                   .find("\xEF\xBB\xBF"
                         "file" +
                         sep),
+              0u);
+    // The paragraphs, as Notepad and Word open them.
+    EXPECT_EQ(ReadBytes(JoinPath(folder, "results.txt"))
+                  .find("\xEF\xBB\xBFMethods\r\nIn total, 2 result files "
+                        "holding 2 examinations were read"),
               0u);
     // The page reads the summary back in its format.
     const std::string page = ReadBytes(JoinPath(folder, "overview.html"));

@@ -17,6 +17,7 @@
 #include "report.h"
 #include "report_runs.h"
 #include "statistics.h"
+#include "svg.h"
 #include "test_files.h"
 
 namespace kelora::report {
@@ -221,6 +222,8 @@ TEST(OverviewPage, NeedsNothingFromOutside) {
                     {{"NAT", "group", {{"a", "P101", 58}, {"b", "T-03", 10}}}},
                     {2, 2, 1},
                     {},
+                    {},
+                    {},
                     {}});
   // Only the SVG namespace names an address; nothing is fetched.
   EXPECT_EQ(Count(page, "://"),
@@ -262,16 +265,18 @@ TEST(OverviewPage, NeedsNothingFromOutside) {
 }
 
 // What a reader sees of a page or a picture: its text outside the tags,
-// without the page's style and script.
+// without the page's style and script, nor the paragraphs for a paper.
 std::string TextContent(const std::string& markup) {
   static const std::regex hidden(
-      R"re(<style>[\s\S]*?</style>|<script>[\s\S]*?</script>|<[^>]*>)re");
+      R"re(<style>[\s\S]*?</style>|<script>[\s\S]*?</script>|<div class="results"[\s\S]*?</div>|<[^>]*>)re");
   return std::regex_replace(markup, hidden, " ");
 }
 
 // With tables for Hungarian Excel, the page and the plots written with
 // them show their numbers with the tables' decimal comma: the table's
-// cells, the curves' captions, the group plots' axes and tooltips.
+// cells, the curves' captions, the group plots' axes and tooltips. (The
+// paragraphs for Methods and Results write them as their language does:
+// results_test.cpp.)
 TEST(OverviewPage, TheTablesDecimalMarkThroughout) {
   const std::string work = Scratch("comma");
   std::string error;
@@ -320,6 +325,65 @@ TEST(OverviewPage, TheTablesDecimalMarkThroughout) {
       EXPECT_NE(text.find(part), std::string::npos) << part;
     }
   }
+}
+
+// The group comparison on the page: the tests table cell for cell as
+// --tests writes it, then the paragraphs of --results, the English and the
+// Hungarian each marked with its language; the section byte for byte.
+TEST(OverviewPage, GroupComparisonSection) {
+  const std::string study = JoinPath(KELORA_REPORT_FIXTURES, "study");
+  const std::string work = Scratch("comparison");
+  const std::string page = JoinPath(work, "overview.html");
+  const std::string tests = JoinPath(work, "tests.csv");
+  const std::string results = JoinPath(work, "results.txt");
+  const RunOutcome run = RunWith(
+      {"--groups", JoinPath(study, "groups3.csv"), "--group-by", "group",
+       "--html", page, "--tests", tests, "--results", results, "--summary",
+       JoinPath(work, "summary.csv"), "--sep", ";", "--decimal", ",", study});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string html = ReadBytes(page);
+  const std::size_t from = html.find("<h2>Group comparison</h2>");
+  const std::size_t to = html.find("<h2>Learning curves</h2>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string section = html.substr(from, to - from);
+  std::string golden = Golden("page_group_comparison.html");
+  for (std::size_t at = golden.find("@VERSION@"); at != std::string::npos;
+       at = golden.find("@VERSION@")) {
+    golden.replace(at, 9, KELORA_VERSION);
+  }
+  EXPECT_TRUE(SameBytes(section, golden));
+  // The table's cells are the tests table's.
+  static const std::regex cell("<t[hd][^>]*>([^<]*)</t[hd]>");
+  std::vector<std::string> cells;
+  for (auto at = std::sregex_iterator(section.begin(), section.end(), cell);
+       at != std::sregex_iterator(); ++at) {
+    cells.push_back((*at)[1]);
+  }
+  std::vector<std::string> expected;
+  for (const auto& row : ReadCsvRows(ReadBytes(tests), ';')) {
+    for (const std::string& field : row) expected.push_back(EscapeXml(field));
+  }
+  EXPECT_EQ(cells, expected);
+  // The paragraphs are the file's.
+  const std::string file = ReadBytes(results);
+  static const std::regex paragraph("<h4>([^<]*)</h4>\n<p>([^<]*)</p>");
+  std::size_t paragraphs = 0;
+  for (auto at =
+           std::sregex_iterator(section.begin(), section.end(), paragraph);
+       at != std::sregex_iterator(); ++at, ++paragraphs) {
+    std::string text = (*at)[2];
+    for (std::size_t apostrophe = text.find("&apos;");
+         apostrophe != std::string::npos; apostrophe = text.find("&apos;")) {
+      text.replace(apostrophe, 6, "'");
+    }
+    EXPECT_NE(file.find(std::string((*at)[1]) + "\r\n" + text + "\r\n"),
+              std::string::npos)
+        << text;
+  }
+  EXPECT_EQ(paragraphs, 4u);
+  EXPECT_EQ(Count(section, "<div class=\"results\" lang=\"en\">"), 1);
+  EXPECT_EQ(Count(section, "<div class=\"results\" lang=\"hu\">"), 1);
 }
 
 }  // namespace

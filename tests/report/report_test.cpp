@@ -241,7 +241,11 @@ TEST(ReportCommandLine, HelpAndColumns) {
               std::string::npos)
         << name;
   }
-  for (const char* option : {"  --participants FILE ", "  --tests FILE "}) {
+  // The paragraphs' file after them.
+  EXPECT_NE(columns.out.find("Paragraphs for a paper (--results FILE", tests),
+            std::string::npos);
+  for (const char* option :
+       {"  --participants FILE ", "  --tests FILE ", "  --results FILE "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 }

@@ -217,6 +217,7 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
                                JoinPath(folder, "groups_summary.csv"),
                                "--group-plots", folder});
       args.insert(args.end(), {"--tests", JoinPath(folder, "tests.csv")});
+      args.insert(args.end(), {"--results", JoinPath(folder, "results.txt")});
     }
     out.flush();
   }
@@ -249,8 +250,8 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
               ? "\n(summary.csv, trials.csv, phases.csv, participants.csv, "
                 "overview.html and\n the learning curves)\n"
               : "\n(summary.csv, trials.csv, phases.csv, participants.csv, "
-                "groups_summary.csv,\n tests.csv, overview.html, the learning "
-                "curves and the group plots)\n");
+                "groups_summary.csv,\n tests.csv, results.txt, overview.html, "
+                "the learning curves and the group\n plots)\n");
   if (status != 0) out << "Some files were left out: see the lines above.\n";
   if (counts.examinations == 0) {
     wait_for_enter();

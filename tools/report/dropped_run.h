@@ -77,7 +77,8 @@ CloseOrShare ReadCloseOrShare(std::string_view line);
 // Makes the new folder (with -2, -3 ... after the name when that is taken),
 // writes every table, the learning curves and the overview page into it
 // (with a groups table, also the participants table, and with a column to
-// group by the group summary, the group comparison and the group plots) in
+// group by the group summary, the group comparison, the paragraphs for
+// Methods and Results and the group plots) in
 // format, says where on out and waits for a line on in. A run that writes
 // nothing (a groups table refused) says so and leaves no folder. The line
 // may ask to share the study as well (ReadCloseOrShare): a Psych-DS dataset

@@ -1,6 +1,6 @@
 // overview_page.cpp - writes the overview page: the files read and their
 // messages, the summary table (sorted by a click on a column head), the
-// learning curves and the plots by group.
+// learning curves, the plots by group and the group comparison.
 #include "overview_page.h"
 
 #include <algorithm>
@@ -38,6 +38,10 @@ td.number { text-align: right; font-variant-numeric: tabular-nums; }
 figure { margin: 1em 0; }
 figure svg { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }
 .groups { display: flex; flex-wrap: wrap; gap: 1em; }
+#tests thead th { background: #eceff1; }
+.results { max-width: 52em; line-height: 1.45; }
+.results h4 { margin: 1em 0 0.3em; }
+.results p { margin: 0; }
 </style>
 </head>
 <body>
@@ -243,6 +247,50 @@ void GroupSection(std::string& html, const PageContent& content) {
   html += "</div>\n";
 }
 
+// The tests table as --tests writes it, then the paragraphs for Methods
+// and Results in both languages, each marked with its language.
+void ComparisonSection(std::string& html, const PageContent& content) {
+  const std::vector<std::vector<std::string>> rows =
+      ReadCsvRows(content.tests, content.format.separator);
+  if (rows.size() < 2 && !content.results) return;
+  html += "<h2>Group comparison</h2>\n";
+  if (rows.size() >= 2) {
+    html +=
+        "<p>Each measure compared between the groups over the participants' "
+        "first completed examinations, as the tests table has it: W and "
+        "its rank-biserial r for two groups, H and its epsilon squared "
+        "over more, and p with Holm's correction.</p>\n"
+        "<div class=\"scroll\"><table id=\"tests\">\n<thead><tr>";
+    for (const std::string& head : rows[0]) {
+      html += "<th scope=\"col\">" + EscapeXml(head) + "</th>";
+    }
+    html += "</tr></thead>\n<tbody>\n";
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      html += "<tr>";
+      for (const std::string& cell : rows[r]) {
+        html += IsNumber(cell, content.format.decimal_mark)
+                    ? "<td class=\"number\">"
+                    : "<td>";
+        html += EscapeXml(cell) + "</td>";
+      }
+      html += "</tr>\n";
+    }
+    html += "</tbody>\n</table></div>\n";
+  }
+  if (!content.results) return;
+  html += "<h3>Methods and Results</h3>\n";
+  for (const auto& [language, parts] :
+       {std::pair{"en", &content.results->english},
+        std::pair{"hu", &content.results->hungarian}}) {
+    html += std::string("<div class=\"results\" lang=\"") + language + "\">\n";
+    for (const ResultsPart& part : *parts) {
+      html += "<h4>" + EscapeXml(part.heading) + "</h4>\n<p>" +
+              EscapeXml(part.text) + "</p>\n";
+    }
+    html += "</div>\n";
+  }
+}
+
 void CurveSection(std::string& html, const PageContent& content) {
   if (content.curves.empty()) return;
   html += "<h2>Learning curves</h2>\n";
@@ -263,6 +311,7 @@ std::string OverviewPage(const PageContent& content) {
   FilesSection(html, content);
   SummarySection(html, content);
   GroupSection(html, content);
+  ComparisonSection(html, content);
   CurveSection(html, content);
   html += kScript;
   html += "</body>\n</html>\n";

@@ -2,6 +2,7 @@
 // its style, script and pictures inside, which needs no network.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "group_plot.h"
 #include "group_summary.h"
 #include "report.h"
+#include "results_paragraph.h"
 
 namespace kelora::report {
 
@@ -22,6 +24,8 @@ struct PageContent {
   RunCounts counts;                        // said at the top
   std::vector<std::string> remarks;        // notes of what was done, UTF-8
   std::vector<NotCounted> not_counted;     // whom the group plots leave out
+  std::string tests;  // the group comparison's CSV text, in format; or empty
+  std::optional<ResultsText> results;  // the paragraphs, with a group column
 };
 
 std::string OverviewPage(const PageContent& content);

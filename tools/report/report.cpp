@@ -18,9 +18,14 @@
 #include "overview_page.h"
 #include "report_args.h"
 #include "result_reader.h"
+#include "self_test.h"
 #include "share.h"
 #include "sounds.h"
 #include "tables.h"
+
+#ifndef KELORA_VERSION
+#define KELORA_VERSION "unknown"
+#endif
 
 namespace kelora::report {
 namespace {
@@ -158,6 +163,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       study_exams.push_back({participant, exam.completed,
                              DateText(exam) + " " + TimeText(exam), measures,
                              cells.text()});
+      texts.endings.push_back({participant, exam.completed, exam.cut});
       WriteTrialRows(trials, row);
       WritePhaseRows(phases, row);
       if (with_plots) {
@@ -273,6 +279,7 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
   add("--group-summary", options.group_summary);
   add("--participants", options.participants);
   add("--tests", options.tests);
+  add("--results", options.results);
   add("--html", options.html);
   if (options.share) add("--key", options.share->key);
   for (std::size_t a = 0; a < outputs.size(); ++a) {
@@ -340,6 +347,18 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
   return std::move(read.table);
 }
 
+// Where a self-test's methods sentence goes in this run.
+std::string SelfTestQuotedIn(const ReportOptions& options) {
+  if (options.results) {
+    if (*options.results == kStandardOutput) return "the results paragraph";
+    return "the paragraph in " + *options.results;
+  }
+  if (options.html && options.group_by && options.groups) {
+    return "the paragraph on the page " + *options.html;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string CountsText(const RunCounts& counts) {
@@ -363,7 +382,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (parsed.columns) {
     out << ColumnDocumentation() << "\n"
         << ParticipantsDocumentation() << "\n"
-        << GroupTestsDocumentation();
+        << GroupTestsDocumentation() << "\n"
+        << ResultsDocumentation();
     return 0;
   }
   if (!parsed.options) {
@@ -412,6 +432,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   for (const std::string& repeat : inputs.repeats) say(repeat);
   std::vector<SourceFile> files;
+  std::vector<SelfTest> self_tests;  // kelora-check's reports among them
   for (const std::string& path : inputs.paths) {
     std::string error;
     std::optional<std::string> bytes = ReadWholeFile(path, error);
@@ -420,7 +441,17 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
       ++counted.left_out;
       continue;
     }
+    if (std::optional<SelfTest> test = ReadSelfTest(*bytes)) {
+      test->path = path;
+      self_tests.push_back(std::move(*test));
+      continue;
+    }
     files.push_back({path, std::move(*bytes)});
+  }
+  for (const SelfTest& test : self_tests) {
+    const std::string note = SelfTestNote(test, SelfTestQuotedIn(options));
+    said << note << "\n";
+    remarks.push_back(PathText(note));
   }
 
   std::optional<SoundDurations> sounds;
@@ -483,10 +514,27 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     }
     written = WritePlots(*options.group_plots, group_plots, err) && written;
   }
+  // The paragraphs for Methods and Results, for --results and the page.
+  std::optional<ResultsText> paragraphs;
+  if (groups && options.group_by) {
+    const GroupTable table = groups->InDecimalMark(options.format.decimal_mark);
+    paragraphs = ResultsParagraphs(
+        {AccountOfStudy(texts.endings, texts.participants, table,
+                        *options.group_by, counted.files, counted.left_out),
+         *options.group_by, texts.participants, texts.tests, self_tests,
+         KELORA_VERSION});
+  }
+  if (options.results) {
+    written = Emit(*options.results,
+                   ResultsFileText(*paragraphs, options.format.byte_order_mark),
+                   out, err) &&
+              written;
+  }
   if (options.html) {
-    const PageContent page{texts.files,    notes,       texts.summary,
-                           options.format, texts.plots, texts.group_plots,
-                           counted,        remarks,     texts.not_counted};
+    const PageContent page{texts.files,       notes,       texts.summary,
+                           options.format,    texts.plots, texts.group_plots,
+                           counted,           remarks,     texts.not_counted,
+                           texts.tests_table, paragraphs};
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   if (options.share) {

@@ -13,6 +13,7 @@
 #include "groups.h"
 #include "measures.h"
 #include "participants.h"
+#include "results_paragraph.h"
 
 namespace kelora::report {
 
@@ -48,6 +49,7 @@ struct ReportTexts {
   std::string tests_table;          // and its table
   std::vector<GroupPlotData> group_plots;  // the page's plots, likewise
   std::vector<NotCounted> not_counted;     // who they leave out, likewise
+  std::vector<ExaminationEnding> endings;  // of every examination read
   std::vector<Plot> plots;                 // only when asked for
   // "PATH:LINE: reason", one per file or examination left out.
   std::vector<std::string> messages;

@@ -7,7 +7,7 @@ const char* const kReportUsage =
     "usage: kelora-report [--summary FILE] [--trials FILE] [--phases FILE]\n"
     "                     [--plots DIR] [--html FILE] [--participants FILE]\n"
     "                     [--groups FILE [--group-summary FILE]\n"
-    "                     [--group-plots DIR] [--tests FILE]\n"
+    "                     [--group-plots DIR] [--tests FILE] [--results FILE]\n"
     "                     --group-by COLUMN]\n"
     "                     [--sounds DIR] [--sep C] [--decimal C] [--bom]\n"
     "                     [--share DIR --key FILE [--share-name TEXT]\n"
@@ -19,7 +19,8 @@ const char* const kReportUsage =
     "a wildcard such as Kelora_* or data\\Kelora_P0??. The files of a folder\n"
     "or a wildcard are read in the order of their names' UTF-8 text; a file\n"
     "named more than once is read once; a folder or a wildcard passes over\n"
-    "files ending in .svg, .csv or .html.\n"
+    "files ending in .svg, .csv or .html. A kelora-check report.txt, named or\n"
+    "in a folder, is read for --results's methods sentence.\n"
     "\n"
     "  --summary FILE  summary table, one row per examination (default: - ,\n"
     "                  standard output)\n"
@@ -73,6 +74,12 @@ const char* const kReportUsage =
     "                  description (default: the paradigm's)\n"
     "  --share-dates date|month|none  keep the date and time (default),\n"
     "                  only the month, or neither\n"
+    "  --results FILE  with --group-by COLUMN: a paragraph for Methods and\n"
+    "                  Results, in English, then in Hungarian: what was\n"
+    "                  read and counted, who was left out and why, the\n"
+    "                  measures, the tests and their figures, and the\n"
+    "                  methods sentence of a kelora-check report.txt among\n"
+    "                  the inputs\n"
     "  --columns       describe every column of the tables\n"
     "\n"
     "Measures, over the answered trials (an examination ended early or cut\n"
@@ -174,7 +181,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
         name != "--participants" && name != "--tests" && name != "--group-by" &&
         name != "--sounds" && name != "--sep" && name != "--decimal" &&
         name != "--share" && name != "--key" && name != "--share-name" &&
-        name != "--share-description" && name != "--share-dates") {
+        name != "--share-description" && name != "--share-dates" &&
+        name != "--results") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -209,6 +217,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.sounds = *value;
     } else if (name == "--html") {
       options.html = *value;
+    } else if (name == "--results") {
+      options.results = *value;
     } else if (name == "--sep") {
       const std::optional<char> separator = SeparatorOf(*value);
       if (!separator) {
@@ -241,8 +251,11 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   if (options.format.separator == options.format.decimal_mark) {
     return fail("the separator and the decimal mark must differ (try --sep ;)");
   }
-  const bool grouped_output =
-      options.group_summary || options.group_plots || options.tests;
+  const bool grouped_output = options.group_summary || options.group_plots ||
+                              options.tests || options.results;
+  if (options.results && !options.group_by) {
+    return fail("--results needs --group-by COLUMN");
+  }
   if (grouped_output && !options.group_by) {
     return fail(
         "--group-summary, --group-plots and --tests need --group-by COLUMN");
@@ -261,7 +274,7 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   int to_standard_output = options.summary == kStandardOutput ? 1 : 0;
   for (const std::optional<std::string>& table :
        {options.trials, options.phases, options.group_summary,
-        options.participants, options.tests, options.html}) {
+        options.participants, options.tests, options.html, options.results}) {
     if (table && *table == kStandardOutput) ++to_standard_output;
   }
   if (to_standard_output > 1) {

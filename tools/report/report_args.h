@@ -39,6 +39,7 @@ struct ReportOptions {
   std::optional<std::string> group_by;       // a column of groups
   std::optional<std::string> sounds;         // folder of 1.wav to 8.wav
   std::optional<std::string> html;           // the overview page
+  std::optional<std::string> results;        // the paragraph, with group_by
   std::optional<ShareOptions> share;
   CsvFormat format;
 };
