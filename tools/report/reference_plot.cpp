@@ -16,7 +16,7 @@ namespace kelora::report {
 namespace {
 
 constexpr int kWidth = 440;
-constexpr int kHeight = 290;
+constexpr int kHeight = 300;
 // The values along the bottom, the reference's counts up the left side;
 // the marks' dots above the frame.
 constexpr PlotFrame kFrame{.left = 60, .top = 66, .right = 420, .bottom = 226};
@@ -102,7 +102,7 @@ std::string ReferencePlotSvg(const ReferencePlotData& data, char decimal_mark) {
   }
   DrawBottomTicks(svg, kFrame, kAxes, bottom_ticks);
   DrawValueAxisTitle(svg, kFrame, 18, "reference participants");
-  DrawBottomAxisTitle(svg, kFrame, 40, GroupAxisTitle(data.measure));
+  DrawBottomAxisTitle(svg, kFrame, 38, GroupAxisTitle(data.measure));
   for (int b = 0; b < kBins; ++b) {
     if (counts[static_cast<std::size_t>(b)] == 0) continue;
     const int x0 = x(left + (right - left) * b / kBins);
@@ -127,13 +127,13 @@ std::string ReferencePlotSvg(const ReferencePlotData& data, char decimal_mark) {
                std::string("fill=\"") + kMarkColour + "\"", tip);
   }
   svg.Rect(
-      kFrame.left, kHeight - 22, 14, 10,
+      kFrame.left, kHeight - 20, 14, 10,
       std::string("fill=\"") + kBarFill + "\" stroke=\"" + kBarStroke + "\"");
-  svg.Text(kFrame.left + 20, kHeight - 13, "reference", "");
-  svg.Line(kFrame.left + 120, kHeight - 22, kFrame.left + 120, kHeight - 10,
+  svg.Text(kFrame.left + 20, kHeight - 11, "reference", "");
+  svg.Line(kFrame.left + 120, kHeight - 21, kFrame.left + 120, kHeight - 9,
            std::string("stroke-width=\"2\" stroke=\"") + kMarkColour + "\"");
   svg.Text(
-      kFrame.left + 128, kHeight - 13,
+      kFrame.left + 128, kHeight - 11,
       "a participant of the study (" + std::to_string(data.marked.size()) + ")",
       "");
   return svg.Finish();
