@@ -47,7 +47,7 @@ std::string Read(const std::string& path) { return testing::ReadBytes(path); }
 // The study's result files as a folder gives them, under their own names
 // (the tables' file column), read with the study's groups table against
 // the reference of the same files.
-ReportTexts StudyAgainstItself(double window) {
+ReportTexts StudyAgainstItself(double window, const CsvFormat& format = {}) {
   std::vector<SourceFile> files;
   for (const char* name :
        {"Kelora_C01", "Kelora_C02", "Kelora_C03", "Kelora_C04", "Kelora_C05",
@@ -63,7 +63,7 @@ ReportTexts StudyAgainstItself(double window) {
   static std::optional<GroupTable> groups;
   groups = ReadGroupTable(testing::Fixture("study/groups.csv"), ',').table;
   StudyData study{"groups.csv", &*groups, "", nullptr, &*match, "study"};
-  return BuildReport(files, {}, false, study);
+  return BuildReport(files, format, false, study);
 }
 
 // The rows of a table, and a cell by its column's name.
@@ -186,6 +186,14 @@ TEST(ReferenceTables, TheStudyAgainstItselfMatchingGolden) {
             1);
   EXPECT_EQ(wide.warnings.size(), 4u);  // and the groups table's three
 
+  // With the decimal comma of a Hungarian Excel, as the measures.
+  const ReportTexts hungarian = StudyAgainstItself(100, {';', ',', true});
+  EXPECT_NE(
+      hungarian.participants_table.find(
+          ";13;3,8;-0,97;11,5;-1,24;7,7;-1,23;7,7;-1,44;1;control;24\r\n"),
+      std::string::npos)
+      << hungarian.participants_table;
+
   const ReportTexts narrow = StudyAgainstItself(5);
   EXPECT_TRUE(SameBytes(narrow.participants_table,
                         Golden("reference_participants_window5.csv")));
@@ -267,7 +275,8 @@ TEST(ReferenceTables, SharedDatasetRoundTrip) {
   // The page names it and shows a plot per measure, each study participant
   // marked.
   const std::string page = Read(work + "/page.html");
-  EXPECT_NE(page.find("<h2>Reference</h2>\n<p class=\"reference\">Kontrollok "
+  EXPECT_NE(page.find("<h2 id=\"reference\">Reference</h2>\n<p "
+                      "class=\"reference\">Kontrollok "
                       "2024 ("),
             std::string::npos);
   EXPECT_NE(page.find(": n = 14 participants (each one's first completed "

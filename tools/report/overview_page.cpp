@@ -294,8 +294,11 @@ void ComparisonSection(std::string& html, const PageContent& content) {
 void ReferenceSectionHtml(std::string& html, const PageContent& content) {
   if (!content.reference) return;
   const ReferenceSection& reference = *content.reference;
-  html += "<h2>Reference</h2>\n<p class=\"reference\">" +
-          EscapeXml(reference.name) + " (" + EscapeXml(reference.folder) + ")" +
+  html += "<h2 id=\"reference\">Reference</h2>\n<p class=\"reference\">" +
+          EscapeXml(reference.name) +
+          (reference.folder == reference.name
+               ? std::string()
+               : " (" + EscapeXml(reference.folder) + ")") +
           (reference.group ? ", its group " + EscapeXml(*reference.group)
                            : std::string()) +
           ": n = " + std::to_string(reference.n) +

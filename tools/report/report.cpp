@@ -172,7 +172,8 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
         if (age_column && !joined.empty()) age = AgeOf(joined[*age_column]);
         const ReferenceComparison compared =
             study.reference->Compare(WrittenMeasuresOf(measures), age);
-        for (const std::string& cell : ReferenceCells(compared)) {
+        for (std::string cell : ReferenceCells(compared)) {
+          std::replace(cell.begin(), cell.end(), '.', format.decimal_mark);
           cells.Text(cell);
         }
         const bool too_few = compared.n && *compared.n < kLeastReference;
