@@ -294,6 +294,38 @@ TEST(ReferenceTables, SharedDatasetRoundTrip) {
             std::string::npos);
 }
 
+// The paragraph for a paper names the reference, its n and the matching,
+// in both languages, at the end of the Methods; the page shows it too.
+TEST(ReferenceTables, TheMethodsSentence) {
+  const std::string work = Scratch("results");
+  const RunOutcome run = RunWith(
+      {"--reference", StudyFolder(), "--reference-age-window", "7.5",
+       "--groups", StudyGroups(), "--group-by", "group", "--tests",
+       work + "/tests.csv", "--results", work + "/results.txt", "--summary",
+       work + "/summary.csv", "--html", work + "/page.html", StudyFolder()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string english =
+      "Each participant's NAT, ALER, RER and GER were compared with the "
+      "reference sample \"study\" (n = 14, aged 24 to 62), each against the "
+      "reference participants within 7.5 years of their age (at least 10 "
+      "needed), as a percentile rank (mid-rank) and a z-score (sample SD).";
+  const std::string hungarian =
+      "A r\xC3\xA9sztvev\xC5\x91k NAT, ALER, RER \xC3\xA9s GER "
+      "\xC3\xA9rt\xC3\xA9keit a(z) \"study\" referenciaminta (n = 14, "
+      "24\xE2\x80\x93"
+      "62 \xC3\xA9ves) r\xC3\xA9sztvev\xC5\x91ihez "
+      "hasonl\xC3\xADtottuk, mindegyiket a kor\xC3\xA1hoz k\xC3\xA9pest "
+      "legfeljebb 7,5 \xC3\xA9vvel";
+  const std::string results = Read(work + "/results.txt");
+  EXPECT_NE(results.find(english + "\r\n\r\nResults\r\n"), std::string::npos)
+      << results;
+  EXPECT_NE(results.find(hungarian), std::string::npos) << results;
+  EXPECT_NE(Read(work + "/page.html")
+                .find("compared with the reference sample &quot;study&quot; "
+                      "(n = 14, aged 24 to 62)"),
+            std::string::npos);
+}
+
 // The histogram and the marks of one measure, byte for byte.
 TEST(ReferencePlot, HistogramWithTheStudyMarkedMatchingGolden) {
   ReferencePlotData data{"ALER", "Kontrollok 2024", {}, {}};
