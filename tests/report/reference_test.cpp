@@ -326,6 +326,34 @@ TEST(ReferenceTables, TheMethodsSentence) {
             std::string::npos);
 }
 
+// A dataset's name with JSON's escapes, and its participants' first
+// completed examinations as the dates tell them.
+TEST(ReadReference, ADatasetsNameAndFirstCompletedExaminations) {
+  const std::string work = Scratch("dataset");
+  Write(work + "/dataset_description.json",
+        "{\n  \"name\": \"Kontroll\\u00e1k \\\"A\\\"\",\n  \"isBasedOn\": "
+        "{\"name\": \"kelora-report\"}\n}\n");
+  Write(work + "/data/task-acqequiv_description-summary_data.csv",
+        "exam,participant,date,time,completed,nat,aler,rer,ger,group,age\r\n"
+        "1,K001,2024-05-02,10:00:00,1,60,0.1000,0.0278,0.0833,kontroll,30\r\n"
+        "2,K001,2024-05-01,10:00:00,1,70,0.2000,0.0556,0.1667,kontroll,30\r\n"
+        "1,K002,2024-05-01,09:00:00,0,20,0.5000,,,beteg,41\r\n"
+        "2,K002,2024-05-03,09:00:00,1,80,0.3000,0.0000,0.0000,beteg,41\r\n");
+  const ReferenceRead read = ReadReference(work, std::nullopt);
+  ASSERT_TRUE(read.reference) << read.error;
+  EXPECT_EQ(read.reference->name, "Kontroll\xC3\xA1k \"A\"");
+  EXPECT_TRUE(read.reference->has_age);
+  EXPECT_EQ(read.reference->group_column, "group");
+  ASSERT_EQ(read.reference->participants.size(), 2u);
+  EXPECT_EQ(read.reference->participants[0].values[0], 700000);  // began first
+  EXPECT_EQ(read.reference->participants[1].values[1], 3000);
+  EXPECT_EQ(read.reference->participants[1].age, 41.0);
+  const ReferenceRead beteg = ReadReference(work, "beteg");
+  ASSERT_TRUE(beteg.reference) << beteg.error;
+  ASSERT_EQ(beteg.reference->participants.size(), 1u);
+  EXPECT_EQ(beteg.reference->participants[0].participant, "K002");
+}
+
 // The histogram and the marks of one measure, byte for byte.
 TEST(ReferencePlot, HistogramWithTheStudyMarkedMatchingGolden) {
   ReferencePlotData data{"ALER", "Kontrollok 2024", {}, {}};

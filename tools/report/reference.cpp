@@ -40,8 +40,15 @@ std::string JsonStringAt(std::string_view text, std::size_t at) {
     } else if (c == 't') {
       value += '\t';
     } else if (c == 'u' && k + 4 < text.size()) {
-      const unsigned code = static_cast<unsigned>(
-          std::stoul(std::string(text.substr(k + 1, 4)), nullptr, 16));
+      unsigned code = 0;
+      for (std::size_t d = 1; d <= 4; ++d) {
+        const char h = text[k + d];
+        const int digit = h >= '0' && h <= '9'   ? h - '0'
+                          : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                          : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                 : 0;
+        code = code * 16 + static_cast<unsigned>(digit);
+      }
       k += 4;
       if (code < 0x80) {
         value += static_cast<char>(code);
@@ -86,12 +93,6 @@ std::optional<std::size_t> Find(const std::vector<std::string>& columns,
   return static_cast<std::size_t>(at - columns.begin());
 }
 
-// The group column of the columns a lab added: group or csoport, else the
-// first of them.
-std::string GroupColumnAmong(const std::vector<std::string>& added) {
-  return GroupColumnOf(added);
-}
-
 ReferenceRead Refused(std::string error) { return {std::nullopt, error}; }
 
 // The participants of a dataset's summary file.
@@ -132,7 +133,7 @@ ReferenceRead ReadDataset(const std::string& folder, Reference reference) {
   }
   const auto age = AgeColumnOf(header);
   reference.has_age = age.has_value();
-  reference.group_column = GroupColumnAmong(added);
+  reference.group_column = GroupColumnOf(added);
   const auto group = reference.group_column.empty()
                          ? std::nullopt
                          : Find(header, reference.group_column);
@@ -198,7 +199,7 @@ ReferenceRead ReadResultFolder(const std::string& folder, Reference reference,
   if (groups) {
     study.groups = &*groups;
     study.groups_path = groups_path;
-    reference.group_column = GroupColumnAmong(groups->columns);
+    reference.group_column = GroupColumnOf(groups->columns);
     study.group_by = reference.group_column;
   }
   const ReportTexts texts = BuildReport(files, CsvFormat{}, false, study);
