@@ -9,6 +9,7 @@
 #include "fitted_output.h"
 #include "folders.h"
 #include "groups.h"
+#include "reference.h"
 #include "report.h"
 
 namespace kelora::report {
@@ -49,9 +50,15 @@ std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
   for (const std::string& arg : args) {
     if (!run.groups && IsGroupsTableName(arg.substr(NameStart(arg)))) {
       run.groups = arg;
+    } else if (!run.reference && args.size() > 1 && IsDatasetFolder(arg)) {
+      run.reference = arg;
     } else {
       run.inputs.push_back(arg);
     }
+  }
+  if (run.inputs.empty() && run.reference) {  // a dataset and a groups table
+    run.inputs.push_back(*run.reference);
+    run.reference.reset();
   }
   if (run.inputs.empty()) {  // the groups table alone: its folder's files
     run.beside = FolderOf(*run.groups);
@@ -222,6 +229,12 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
     out.flush();
   }
   args.insert(args.end(), study_args.begin(), study_args.end());
+  if (run.reference) {
+    out << "kelora-report: the reference sample is the dataset "
+        << *run.reference << "\n";
+    out.flush();
+    args.insert(args.end(), {"--reference", *run.reference});
+  }
   std::vector<std::string> inputs = {"--"};
   inputs.insert(inputs.end(), run.inputs.begin(), run.inputs.end());
   args.insert(args.end(), inputs.begin(), inputs.end());

@@ -21,6 +21,9 @@ struct DroppedRun {
   std::string beside;  // where the new folder goes ("" for the working one)
   std::optional<std::string> groups;  // a groups table dropped with them
   bool double_clicked = false;        // started with nothing dropped on it
+  // A dataset's folder dropped with them (its dataset_description.json):
+  // the reference sample (--reference).
+  std::optional<std::string> reference = {};
 };
 
 // Whether a file's name makes it the study's groups table: groups.csv or
@@ -30,7 +33,9 @@ bool IsGroupsTableName(std::string_view name);
 // The run for args when they are inputs only (a drop gives no options);
 // with none, the result files of the program's own folder. A groups table
 // among them is taken apart from the result files; dropped alone, it
-// brings the result files of its folder. Empty when an option is given:
+// brings the result files of its folder. A folder holding a
+// dataset_description.json, dropped with other inputs, is the reference
+// sample, the first such one. Empty when an option is given:
 // that is a command line, run as such.
 std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
                                         const std::string& program_folder);

@@ -291,6 +291,31 @@ void ComparisonSection(std::string& html, const PageContent& content) {
   }
 }
 
+void ReferenceSectionHtml(std::string& html, const PageContent& content) {
+  if (!content.reference) return;
+  const ReferenceSection& reference = *content.reference;
+  html += "<h2 id=\"reference\">Reference</h2>\n<p class=\"reference\">" +
+          EscapeXml(reference.name) +
+          (reference.folder == reference.name
+               ? std::string()
+               : " (" + EscapeXml(reference.folder) + ")") +
+          (reference.group ? ", its group " + EscapeXml(*reference.group)
+                           : std::string()) +
+          ": n = " + std::to_string(reference.n) +
+          " participants (each one's first completed examination), ages " +
+          EscapeXml(reference.ages) + "; compared " +
+          EscapeXml(reference.matching) +
+          ". The bars are the reference, each line a participant of the "
+          "study (its dot's tooltip gives the percentile rank).</p>\n";
+  html += "<div class=\"groups\">\n";
+  for (const ReferencePlotData& plot : reference.plots) {
+    html += "<figure class=\"reference-plot\">\n";
+    html += InlineSvg(ReferencePlotSvg(plot, content.format.decimal_mark));
+    html += "</figure>\n";
+  }
+  html += "</div>\n";
+}
+
 void CurveSection(std::string& html, const PageContent& content) {
   if (content.curves.empty()) return;
   html += "<h2>Learning curves</h2>\n";
@@ -312,6 +337,7 @@ std::string OverviewPage(const PageContent& content) {
   SummarySection(html, content);
   GroupSection(html, content);
   ComparisonSection(html, content);
+  ReferenceSectionHtml(html, content);
   CurveSection(html, content);
   html += kScript;
   html += "</body>\n</html>\n";

@@ -9,6 +9,7 @@
 #include "csv.h"
 #include "group_plot.h"
 #include "group_summary.h"
+#include "reference_plot.h"
 #include "report.h"
 #include "results_paragraph.h"
 
@@ -26,6 +27,7 @@ struct PageContent {
   std::vector<NotCounted> not_counted;     // whom the group plots leave out
   std::string tests;  // the group comparison's CSV text, in format; or empty
   std::optional<ResultsText> results;  // the paragraphs, with a group column
+  std::optional<ReferenceSection> reference = {};  // with --reference
 };
 
 std::string OverviewPage(const PageContent& content);

@@ -69,11 +69,13 @@ std::vector<ParticipantRow> Participants(
 
 std::string ParticipantsText(const std::vector<ParticipantRow>& rows,
                              const std::vector<std::string>& joined_names,
-                             const CsvFormat& format, bool sound_times) {
+                             const CsvFormat& format, bool sound_times,
+                             std::span<const std::string> reference_columns) {
   CsvWriter csv(format);
   for (const ColumnMeaning& column : SummaryColumnMeanings(sound_times)) {
     csv.Text(column.name);
   }
+  for (const std::string& name : reference_columns) csv.Text(name);
   csv.Text("examinations");
   for (const std::string& name : joined_names) csv.Text(name);
   csv.EndRow();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,12 @@ std::vector<ParticipantRow> Participants(
     const std::string& group_by);
 
 // The table: the summary's columns (with the sounds' ones when
-// sound_times), examinations, then the groups table's columns.
-std::string ParticipantsText(const std::vector<ParticipantRow>& rows,
-                             const std::vector<std::string>& joined_names,
-                             const CsvFormat& format, bool sound_times);
+// sound_times, and the reference's after them when given: their cells are
+// among the summary's), examinations, then the groups table's columns.
+std::string ParticipantsText(
+    const std::vector<ParticipantRow>& rows,
+    const std::vector<std::string>& joined_names, const CsvFormat& format,
+    bool sound_times, std::span<const std::string> reference_columns = {});
 
 // What --columns says of the table.
 std::string ParticipantsDocumentation();

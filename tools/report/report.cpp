@@ -16,6 +16,7 @@
 #include "learning_curve.h"
 #include "measures.h"
 #include "overview_page.h"
+#include "reference_plot.h"
 #include "report_args.h"
 #include "result_reader.h"
 #include "self_test.h"
@@ -107,7 +108,16 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       study.groups ? study.groups->columns : no_columns;
   const std::vector<std::string> no_row(joined_names.size());
   const bool sounds = study.sounds != nullptr;
-  WriteSummaryHeader(summary, joined_names, sounds);
+  // The reference's columns come after the measures, before the joined ones.
+  const std::vector<std::string> reference_columns =
+      study.reference ? ReferenceColumns() : std::vector<std::string>();
+  std::vector<std::string> after_measures = reference_columns;
+  after_measures.insert(after_measures.end(), joined_names.begin(),
+                        joined_names.end());
+  const std::optional<std::size_t> age_column =
+      study.groups ? AgeColumnOf(study.groups->columns) : std::nullopt;
+  std::vector<std::string> warned_of_reference;
+  WriteSummaryHeader(summary, after_measures, sounds);
   WriteTrialsHeader(trials, sounds, joined_names);
   WritePhasesHeader(phases, joined_names);
   PlotNames plot_names;
@@ -157,6 +167,34 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       cells_format.byte_order_mark = false;
       CsvWriter cells(cells_format);
       WriteSummaryCells(cells, row);
+      if (study.reference) {
+        std::optional<double> age;
+        if (age_column && !joined.empty()) age = AgeOf(joined[*age_column]);
+        const ReferenceComparison compared =
+            study.reference->Compare(WrittenMeasuresOf(measures), age);
+        for (std::string cell : ReferenceCells(compared)) {
+          std::replace(cell.begin(), cell.end(), '.', format.decimal_mark);
+          cells.Text(cell);
+        }
+        const bool too_few = compared.n && *compared.n < kLeastReference;
+        if ((!compared.n || too_few) &&
+            std::find(warned_of_reference.begin(), warned_of_reference.end(),
+                      participant) == warned_of_reference.end()) {
+          warned_of_reference.push_back(participant);
+          texts.warnings.push_back(
+              study.reference_folder + ": warning: participant \"" +
+              participant + "\" " +
+              (too_few ? "(age " + AgeText(*age) + ") has " +
+                             std::to_string(*compared.n) +
+                             " reference participants within " +
+                             AgeText(study.reference->window()) +
+                             " years, fewer than " +
+                             std::to_string(kLeastReference) +
+                             "; no percentiles or z-scores"
+                       : std::string("has no age in the groups table; not "
+                                     "compared with the reference")));
+        }
+      }
       summary.Cells(cells.text());
       for (const std::string& field : joined) summary.Text(field);
       summary.EndRow();
@@ -173,8 +211,8 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
     }
   }
   texts.participants = Participants(study_exams, study.groups, study.group_by);
-  texts.participants_table =
-      ParticipantsText(texts.participants, joined_names, format, sounds);
+  texts.participants_table = ParticipantsText(
+      texts.participants, joined_names, format, sounds, reference_columns);
   if (study.groups) {
     // Those without a row are warned of above, with their examination.
     std::vector<NotCounted> not_counted =
@@ -382,6 +420,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (parsed.columns) {
     out << ColumnDocumentation() << "\n"
         << ParticipantsDocumentation() << "\n"
+        << ReferenceDocumentation() << "\n"
         << GroupTestsDocumentation() << "\n"
         << ResultsDocumentation();
     return 0;
@@ -402,6 +441,22 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (options.groups) {
     groups = LoadGroups(options, err, groups_note);
     if (!groups) return 2;
+  }
+  std::optional<Reference> reference;
+  if (options.reference) {
+    ReferenceRead read =
+        ReadReference(*options.reference, options.reference_group);
+    if (!read.reference) {
+      err << "kelora-report: " << read.error << "\n";
+      return 2;
+    }
+    reference = std::move(read.reference);
+  }
+  const bool study_has_age = groups && AgeColumnOf(groups->columns);
+  std::optional<ReferenceMatch> match;
+  if (reference) {
+    match.emplace(*reference, study_has_age && reference->has_age,
+                  options.reference_age_window);
   }
   std::optional<NameKey> key;
   if (options.share) {
@@ -426,6 +481,20 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     remarks.push_back(PathText(groups_note));
   }
   RunCounts counted;
+  if (match) {
+    // One line names the reference and how it is matched.
+    const std::string line =
+        "kelora-report: reference \"" + reference->name + "\" (" +
+        PathText(reference->folder) +
+        "): " + std::to_string(reference->participants.size()) +
+        " participants" +
+        (reference->group ? " of group \"" + *reference->group + "\"" : "") +
+        ", ages " + AgeRangeText(*reference) + "; compared " +
+        MatchingText(*match, study_has_age) +
+        (match->matches_age() ? "" : ", every participant with all of them");
+    said << line << "\n";
+    remarks.push_back(line);
+  }
   for (const std::string& error : inputs.errors) {
     say(error);
     ++counted.left_out;
@@ -465,6 +534,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   StudyData study;
   if (sounds) study.sounds = &*sounds;
+  if (match) {
+    study.reference = &*match;
+    study.reference_folder = PathText(reference->folder);
+  }
   if (groups) {
     study.groups_path = *options.groups;
     study.groups = &*groups;
@@ -524,6 +597,21 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
          *options.group_by, texts.participants, texts.tests, self_tests,
          KELORA_VERSION});
   }
+  if (paragraphs && match) {
+    // The reference's sentence closes the Methods paragraph.
+    auto add = [](std::vector<ResultsPart>& parts, const std::string& heading,
+                  const std::string& sentence) {
+      auto part = std::find_if(parts.begin(), parts.end(),
+                               [&](auto& p) { return p.heading == heading; });
+      if (part == parts.end() && !parts.empty()) part = parts.begin();
+      if (part != parts.end()) part->text += " " + sentence;
+    };
+    add(paragraphs->english, "Methods", ReferenceSentenceEnglish(*match));
+    add(paragraphs->hungarian,
+        "M\xC3\xB3"
+        "dszer",
+        ReferenceSentenceHungarian(*match));
+  }
   if (options.results) {
     written = Emit(*options.results,
                    ResultsFileText(*paragraphs, options.format.byte_order_mark),
@@ -531,14 +619,21 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
               written;
   }
   if (options.html) {
-    const PageContent page{texts.files,       notes,       texts.summary,
-                           options.format,    texts.plots, texts.group_plots,
-                           counted,           remarks,     texts.not_counted,
-                           texts.tests_table, paragraphs};
+    PageContent page{texts.files,       notes,       texts.summary,
+                     options.format,    texts.plots, texts.group_plots,
+                     counted,           remarks,     texts.not_counted,
+                     texts.tests_table, paragraphs};
+    if (match) {
+      page.reference = ReferenceSectionOf(*match, study_has_age,
+                                          texts.participants, study.groups);
+    }
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   if (options.share) {
-    written = ShareStudy(files, study, *options.share, *key, err) && written;
+    // The dataset keeps the study's own columns, not the reference's.
+    StudyData shared = study;
+    shared.reference = nullptr;
+    written = ShareStudy(files, shared, *options.share, *key, err) && written;
   }
   return counted.left_out > 0 || !written ? 1 : 0;
 }

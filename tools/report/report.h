@@ -13,6 +13,7 @@
 #include "groups.h"
 #include "measures.h"
 #include "participants.h"
+#include "reference.h"
 #include "results_paragraph.h"
 
 namespace kelora::report {
@@ -65,6 +66,10 @@ struct StudyData {
   std::string group_by;                // a column of groups: the group summary
   // The sounds' durations: the times from the sound's end.
   const SoundDurations* sounds = nullptr;
+  // The reference sample: its columns in the summary and the participants
+  // table, with the groups table's ages when it matches by age.
+  const ReferenceMatch* reference = nullptr;
+  std::string reference_folder = {};  // for the warnings
 };
 
 // Reads every file and builds the tables (and the plots).

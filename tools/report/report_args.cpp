@@ -1,6 +1,8 @@
 // report_args.cpp - parses and checks the command line of kelora-report.
 #include "report_args.h"
 
+#include <cstdlib>
+
 namespace kelora::report {
 
 const char* const kReportUsage =
@@ -12,7 +14,9 @@ const char* const kReportUsage =
     "                     [--sounds DIR] [--sep C] [--decimal C] [--bom]\n"
     "                     [--share DIR --key FILE [--share-name TEXT]\n"
     "                     [--share-description TEXT]\n"
-    "                     [--share-dates date|month|none]] INPUT...\n"
+    "                     [--share-dates date|month|none]]\n"
+    "                     [--reference DATASET [--reference-group VALUE]\n"
+    "                     [--reference-age-window YEARS]] INPUT...\n"
     "       kelora-report --columns | --help\n"
     "Reads Kelora result files and writes the measures of every examination\n"
     "in them. INPUT is a result file, a folder (its files named Kelora_*) or\n"
@@ -80,6 +84,20 @@ const char* const kReportUsage =
     "                  measures, the tests and their figures, and the\n"
     "                  methods sentence of a kelora-check report.txt among\n"
     "                  the inputs\n"
+    "  --reference DATASET  a reference sample: a dataset written by --share\n"
+    "                  or a folder of result files with its groups.csv; the\n"
+    "                  summary and the participants table gain ref_n and\n"
+    "                  each of nat, aler, rer and ger's percentile rank\n"
+    "                  (_pct) and z-score (_z) among its participants' first\n"
+    "                  completed examinations, the page a Reference section\n"
+    "  --reference-group VALUE  only the reference's participants of this\n"
+    "                  value in its group column (e.g. kontroll)\n"
+    "  --reference-age-window YEARS  with an age column (age, \xC3\xA9letkor "
+    "or\n"
+    "                  kor) on both sides, compare each participant with "
+    "those\n"
+    "                  at most YEARS older or younger (default 5); fewer than\n"
+    "                  10 leave the percentiles and z-scores empty\n"
     "  --columns       describe every column of the tables\n"
     "\n"
     "Measures, over the answered trials (an examination ended early or cut\n"
@@ -146,6 +164,7 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   ShareOptions share;
   bool summary_given = false;
   bool options_end = false;
+  bool window_given = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
     if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -182,7 +201,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
         name != "--sounds" && name != "--sep" && name != "--decimal" &&
         name != "--share" && name != "--key" && name != "--share-name" &&
         name != "--share-description" && name != "--share-dates" &&
-        name != "--results") {
+        name != "--results" && name != "--reference" &&
+        name != "--reference-group" && name != "--reference-age-window") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -219,6 +239,20 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.html = *value;
     } else if (name == "--results") {
       options.results = *value;
+    } else if (name == "--reference") {
+      options.reference = *value;
+    } else if (name == "--reference-group") {
+      options.reference_group = *value;
+    } else if (name == "--reference-age-window") {
+      char* end = nullptr;
+      const double years = std::strtod(value->c_str(), &end);
+      if (end != value->c_str() + value->size() || !(years >= 0) ||
+          years > 150) {
+        return fail("--reference-age-window takes a number of years, not '" +
+                    *value + "'");
+      }
+      options.reference_age_window = years;
+      window_given = true;
     } else if (name == "--sep") {
       const std::optional<char> separator = SeparatorOf(*value);
       if (!separator) {
@@ -247,6 +281,11 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
     return fail(
         "--share-name, --share-description and --share-dates need "
         "--share DIR");
+  }
+  if ((options.reference_group || window_given) && !options.reference) {
+    return fail(
+        "--reference-group and --reference-age-window need --reference "
+        "DATASET");
   }
   if (options.format.separator == options.format.decimal_mark) {
     return fail("the separator and the decimal mark must differ (try --sep ;)");

@@ -41,6 +41,11 @@ struct ReportOptions {
   std::optional<std::string> html;           // the overview page
   std::optional<std::string> results;        // the paragraph, with group_by
   std::optional<ShareOptions> share;
+  // A reference sample for percentiles and z-scores: a dataset --share
+  // wrote, or a folder of result files with its groups table.
+  std::optional<std::string> reference;
+  std::optional<std::string> reference_group;  // one value of its groups
+  double reference_age_window = 5;             // years, the bound included
   CsvFormat format;
 };
 
