@@ -323,31 +323,39 @@ TEST(RunDropped, ARefusedGroupsTableWritesNothing) {
        "P101"},
       {"no participant column", "name,group\r\nP101,A\r\n", "participant"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string work = Scratch("refused");
-    std::string error;
-    const std::string input = JoinPath(work, "Kelora_P101");
-    ASSERT_TRUE(WriteWholeFile(input, Fixture("Kelora_P101"), error));
-    const std::string table = JoinPath(work, "groups.csv");
-    ASSERT_TRUE(WriteWholeFile(table, c.table, error));
-    const std::optional<DroppedRun> run = DroppedRunFor({input}, "");
-    ASSERT_TRUE(run.has_value());
+  // Dropped on the program, or the program started by a double-click in
+  // the folder of the files: the way to try again is said as it was taken.
+  for (const bool double_click : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) +
+                   (double_click ? ", double-click" : ", drop"));
+      const std::string work = Scratch("refused");
+      std::string error;
+      const std::string input = JoinPath(work, "Kelora_P101");
+      ASSERT_TRUE(WriteWholeFile(input, Fixture("Kelora_P101"), error));
+      const std::string table = JoinPath(work, "groups.csv");
+      ASSERT_TRUE(WriteWholeFile(table, c.table, error));
+      const std::optional<DroppedRun> run =
+          double_click ? DroppedRunFor({}, work) : DroppedRunFor({input}, "");
+      ASSERT_TRUE(run.has_value());
 
-    std::ostringstream out, err;
-    std::istringstream enter("share\n");  // no share is offered
-    EXPECT_EQ(RunDropped(*run, "20240513-103000", SpreadsheetFormat({",", "."}),
-                         out, err, enter),
-              2);
-    EXPECT_NE(err.str().find(c.fault), std::string::npos) << err.str();
-    EXPECT_TRUE(out.str().ends_with(
-        "\n\nkelora-report: nothing was written, for the fault named above; "
-        "mend it\nand drop the files again.\nPress Enter to close this "
-        "window.\n"))
-        << out.str();
-    EXPECT_EQ(out.str().find("the results are in"), std::string::npos);
-    EXPECT_EQ(ResultFolders(work), std::vector<std::string>{});
-    EXPECT_EQ(KindOf(JoinPath(work, kDroppedKeyName)), PathKind::Missing);
+      std::ostringstream out, err;
+      std::istringstream enter("share\n");  // no share is offered
+      EXPECT_EQ(RunDropped(*run, "20240513-103000",
+                           SpreadsheetFormat({",", "."}), out, err, enter),
+                2);
+      EXPECT_NE(err.str().find(c.fault), std::string::npos) << err.str();
+      EXPECT_TRUE(out.str().ends_with(
+          std::string("\n\nkelora-report: nothing was written, for the fault "
+                      "named above; mend it\nand ") +
+          (double_click ? "start kelora-report again"
+                        : "drop the files again") +
+          ".\nPress Enter to close this window.\n"))
+          << out.str();
+      EXPECT_EQ(out.str().find("the results are in"), std::string::npos);
+      EXPECT_EQ(ResultFolders(work), std::vector<std::string>{});
+      EXPECT_EQ(KindOf(JoinPath(work, kDroppedKeyName)), PathKind::Missing);
+    }
   }
 }
 

@@ -744,6 +744,13 @@ TEST(NameKey, ARoleForEachRow) {
        "name,code,role\r\nAnn,E01\r\nAnn,E02\r\n",
        {},
        "3: the name \"Ann\" has two codes, E01 and E02, as experimenter"},
+      {"an empty column after the last, as a spreadsheet saves it",
+       "name;code;role;\r\nAnn;K001;participant;\r\nBob;E01;;\r\n"
+       "Cid;K002;;;\r\n",
+       {{"Ann", P, "K001"}, {"Bob", E, "E01"}, {"Cid", P, "K002"}}},
+      {"a 1.2.0 key with an empty column after the last",
+       "name,code,\r\nAnn,K001,\r\nBob,E01\r\n",
+       {{"Ann", P, "K001"}, {"Bob", E, "E01"}}},
       {"a field too many",
        "name,code,role\r\nAnn,K001,participant,x\r\n",
        {},

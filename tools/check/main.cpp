@@ -18,6 +18,7 @@
 #include "check_args.h"
 #include "check_report.h"
 #include "console_lines.h"
+#include "console_output.h"
 #include "file_system.h"
 #include "lag_verdict.h"
 #include "loopback_analysis.h"
@@ -46,12 +47,10 @@ const char kNoSignal[] =
     "no sound found on the input: connect the output to the input, or hold "
     "a microphone to the headphones, and set the input level";
 
-// Puts UTF-8 text on standard output or standard error at once. A console
-// is given the text as UTF-16 (WriteConsoleW): bytes written to it through
-// the C library are taken in the console's code page, and even under UTF-8
-// a character split between two writes comes out garbled (the en dash of
-// the methods sentence as three odd letters). A pipe or a file gets the
-// UTF-8 bytes as they are.
+// Puts UTF-8 text on standard output or standard error at once: a console
+// is given it as UTF-16 (even under UTF-8, a character split between two
+// writes of the C library comes out garbled, the methods sentence's en dash
+// as three odd letters); a pipe or a file gets the UTF-8 bytes as they are.
 void Put(std::FILE* stream, const std::string& utf8) {
   std::fflush(stream);
   HANDLE handle =
@@ -59,10 +58,7 @@ void Put(std::FILE* stream, const std::string& utf8) {
   DWORD mode = 0;
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
       GetConsoleMode(handle, &mode)) {
-    const std::wstring wide = WideOfUtf8(utf8);
-    DWORD written = 0;
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()),
-                  &written, nullptr);
+    WriteUtf8ToConsole(handle, utf8);
     return;
   }
   std::fputs(utf8.c_str(), stream);

@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "code_page_1250_utf8.h"
+
 namespace kelora {
 namespace {
 
@@ -13,22 +15,6 @@ constexpr std::array<std::string_view, 10> kUnits = {
     "ms", "s", "Hz", "kHz", "dB", "dBFS", "ppm", "%", "cm", "ch"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The length of the UTF-8 character that begins at `at`, or 0 when the
-// bytes there are none.
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80                   ? 1
-                             : lead >= 0xC2 && lead < 0xE0 ? 2
-                             : lead >= 0xE0 && lead < 0xF0 ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
 
 // A word of a line and the spaces before it.
 struct Word {
@@ -86,9 +72,8 @@ std::string FitLine(std::string_view line, std::size_t columns) {
 
 std::size_t Columns(std::string_view text) {
   std::size_t columns = 0;
-  for (std::size_t at = 0; at < text.size(); ++columns) {
-    at += std::max<std::size_t>(CharacterLength(text, at), 1);
-  }
+  // A byte that begins no character counts as one column of its own.
+  for (std::size_t at = 0; at < text.size(); ++columns) NextUtf8(text, at);
   return columns;
 }
 

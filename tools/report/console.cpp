@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "file_system.h"
+#include "console_output.h"
 #endif
 
 namespace kelora::report {
@@ -66,17 +66,7 @@ class ConsoleBuffer final : public std::streambuf {
     const std::string_view held(pbase(),
                                 static_cast<std::size_t>(pptr() - pbase()));
     const std::size_t whole = WholeCharactersLength(held);
-    const std::wstring wide = WideOfUtf8(held.substr(0, whole));
-    bool written = true;
-    for (std::size_t done = 0; written && done < wide.size();) {
-      DWORD count = 0;
-      const DWORD chunk =
-          static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
-      written =
-          WriteConsoleW(console_, wide.data() + done, chunk, &count, nullptr) &&
-          count > 0;
-      done += count;
-    }
+    const bool written = WriteUtf8ToConsole(console_, held.substr(0, whole));
     const std::size_t rest = held.size() - whole;
     std::memmove(bytes_, bytes_ + whole, rest);
     setp(bytes_, bytes_ + sizeof bytes_);

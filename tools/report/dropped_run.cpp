@@ -42,7 +42,9 @@ std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
   for (const std::string& arg : args) {
     if (!arg.empty() && arg[0] == '-') return std::nullopt;
   }
-  if (args.empty()) return DroppedRun{{program_folder}, program_folder, {}};
+  if (args.empty()) {
+    return DroppedRun{{program_folder}, program_folder, {}, true};
+  }
   DroppedRun run;
   for (const std::string& arg : args) {
     if (!run.groups && IsGroupsTableName(arg.substr(NameStart(arg)))) {
@@ -227,7 +229,10 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   if (IsEmptyFolder(folder, error).value_or(false)) {
     RemoveEmptyFolder(folder, error);
     out << "\nkelora-report: nothing was written, for the fault named above; "
-           "mend it\nand drop the files again.\n";
+           "mend it\nand "
+        << (run.double_clicked ? "start kelora-report again"
+                               : "drop the files again")
+        << ".\n";
     wait_for_enter();
     return status == 0 ? 1 : status;
   }

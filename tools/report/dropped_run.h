@@ -20,6 +20,7 @@ struct DroppedRun {
   std::vector<std::string> inputs;
   std::string beside;  // where the new folder goes ("" for the working one)
   std::optional<std::string> groups;  // a groups table dropped with them
+  bool double_clicked = false;        // started with nothing dropped on it
 };
 
 // Whether a file's name makes it the study's groups table: groups.csv or

@@ -60,6 +60,12 @@ std::optional<NameRole> RoleOf(std::string_view role, std::string_view code,
   return std::nullopt;
 }
 
+// A spreadsheet saves an empty column after the last one, once a cell there
+// was touched, as one more separator at the end of every line.
+void DropEmptyFieldsAtTheEnd(std::vector<std::string>& row) {
+  while (row.size() > 1 && row.back().empty()) row.pop_back();
+}
+
 const char* RoleName(NameRole role) {
   return role == NameRole::Participant ? "participant" : "experimenter";
 }
@@ -80,6 +86,9 @@ std::optional<NameKey> NameKey::Read(std::string_view text,
   CsvRecords records;
   for (const char separator : {',', ';', '\t'}) {
     records = ReadCsvRecords(text, separator);
+    for (std::vector<std::string>& row : records.rows) {
+      DropEmptyFieldsAtTheEnd(row);
+    }
     if (!records.rows.empty()) {
       const std::vector<std::string>& header = records.rows[0];
       if ((header.size() == 2 || header.size() == 3) && header[0] == "name" &&
