@@ -295,13 +295,13 @@ TEST(Groups, JoinedIntoEveryTableWithWarnings) {
   // The trials table too, each answer with its participant's fields.
   EXPECT_NE(texts.trials.find(",test_item,rt_ms,group,age\r\n"),
             std::string::npos);
-  EXPECT_NE(texts.trials.find("\r\nKelora_P104,1,P104,7,48,"),
+  EXPECT_NE(texts.trials.find("\r\nKelora_P104,1,P104,hu,7,48,"),
             std::string::npos);
   EXPECT_NE(texts.trials.find(",720,B,22\r\nKelora_P105"), std::string::npos);
   EXPECT_EQ(
       texts.trials.substr(texts.trials.rfind("Kelora_T03")).find(",,\r\n"),
       texts.trials.substr(texts.trials.rfind("Kelora_T03")).size() - 4);
-  EXPECT_NE(texts.phases.find("\r\nKelora_P106,2,P106,7g,12,0,0.0000,,790.0,"
+  EXPECT_NE(texts.phases.find("\r\nKelora_P106,2,P106,hu,7g,12,0,0.0000,,790.0,"
                               "790.0,790.0,790.0,B,40\r\n"),
             std::string::npos);
   EXPECT_TRUE(texts.group_summary.empty());
