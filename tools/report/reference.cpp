@@ -227,10 +227,18 @@ std::string WithDecimals(std::int64_t units, int decimals) {
   const std::int64_t magnitude = negative ? -units : units;
   std::int64_t power = 1;
   for (int d = 0; d < decimals; ++d) power *= 10;
-  std::string digits = std::to_string(magnitude % power);
-  digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
-  return (negative ? "-" : "") + std::to_string(magnitude / power) + "." +
-         digits;
+  // The fraction's digits, zero-filled from the left: units % power has at
+  // most `decimals` of them.
+  std::string digits(static_cast<std::size_t>(decimals), '0');
+  for (std::int64_t rest = magnitude % power, at = decimals; rest > 0;
+       rest /= 10) {
+    digits[static_cast<std::size_t>(--at)] = static_cast<char>('0' + rest % 10);
+  }
+  std::string text = negative ? "-" : "";
+  text += std::to_string(magnitude / power);
+  text += '.';
+  text += digits;
+  return text;
 }
 
 }  // namespace
