@@ -265,8 +265,9 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
         << out.str();
     for (const char* name :
          {"groups_summary.csv", "participants.csv", "tests.csv", "results.txt",
-          "group_nat.svg", "group_aler.svg", "group_rer.svg",
-          "group_ger.svg"}) {
+          "group_nat.svg", "group_aler.svg", "group_rer.svg", "group_ger.svg",
+          "group_acq_rt_mean.svg", "group_ret_rt_mean.svg",
+          "group_gen_rt_mean.svg"}) {
       EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
     }
     // Every table in the PC's format, with a byte-order mark.

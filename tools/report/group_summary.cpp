@@ -218,12 +218,12 @@ std::vector<GroupPlotData> GroupPlots(
       FirstCompletedExaminations(exams);
   const std::vector<GroupedMeasure> measures = GroupedMeasures(false);
   std::vector<GroupPlotData> plots;
-  // The first four measures are NAT, ALER, RER and GER.
-  for (std::size_t k = 0; k < 4; ++k) {
+  for (const GroupPlotMeasure& shown : GroupPlotMeasures()) {
+    const auto measure = std::find_if(
+        measures.begin(), measures.end(),
+        [&shown](const GroupedMeasure& m) { return m.name == shown.name; });
     GroupPlotData plot;
-    for (const char c : measures[k].name) {
-      plot.measure += static_cast<char>(c - 'a' + 'A');
-    }
+    plot.measure = shown.heading;
     plot.group_by = group_by;
     // Group by group in the table's order, as the group summary lists them.
     for (const std::string& group : GroupsInOrder(groups, group_by)) {
@@ -231,7 +231,7 @@ std::vector<GroupPlotData> GroupPlots(
         const auto found = chosen.find(row.participant);
         if (row.fields[column] != group || found == chosen.end()) continue;
         if (const std::optional<Fraction> value =
-                measures[k].value(found->second->measures)) {
+                measure->value(found->second->measures)) {
           plot.points.push_back({group, row.participant, value->value()});
         }
       }

@@ -222,8 +222,9 @@ void GroupSection(std::string& html, const PageContent& content) {
   if (content.group_plots.empty()) return;
   const std::string& group_by = content.group_plots.front().group_by;
   html += "<h2>By " + EscapeXml(group_by) +
-          "</h2>\n<p>Each participant's first completed examination; the "
-          "bar is the group's median.</p>\n";
+          "</h2>\n<p>Each participant's first completed examination; "
+          "beside each group's points a box from its first to its third "
+          "quartile, the bar across it its median.</p>\n";
   if (!content.not_counted.empty()) {
     html +=
         "<p>Left out of these plots and the group summary:</p>\n"
