@@ -576,6 +576,17 @@ TEST(GroupPlots, PointsOfTheCountedExaminations) {
   EXPECT_DOUBLE_EQ(texts.group_plots[1].points[0].value, 5.0 / 58);
   EXPECT_DOUBLE_EQ(texts.group_plots[3].points[3].value, 1.0 / 12);
   EXPECT_DOUBLE_EQ(texts.group_plots[4].points[0].value, 640);  // P101's RT
+  // Each subtitle's test is the measure's overall test of --tests.
+  ASSERT_EQ(texts.tests.size(), 7u);  // two groups: one pair per measure
+  for (std::size_t k = 0; k < 7; ++k) {
+    SCOPED_TRACE(names[k]);
+    EXPECT_EQ(texts.group_plots[k].p, texts.tests[k].p);
+    EXPECT_TRUE(texts.group_plots[k].p.has_value());
+  }
+  EXPECT_EQ(texts.group_plots[1].test, "Wilcoxon rank-sum test (exact)");
+  EXPECT_EQ(texts.group_plots[1].p, 0.4);
+  EXPECT_EQ(texts.group_plots[3].test,
+            "Wilcoxon rank-sum test (normal approximation)");  // GER's ties
   // Without a column to group by there is nothing to plot.
   EXPECT_TRUE(
       BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, ""})

@@ -233,6 +233,20 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       texts.tests = GroupTests(texts.participants,
                                GroupsInOrder(*study.groups, study.group_by));
       texts.tests_table = GroupTestsText(texts.tests, format);
+      // Each plot's subtitle gives its measure's overall test.
+      for (GroupPlotData& plot : texts.group_plots) {
+        for (const GroupPlotMeasure& measure : GroupPlotMeasures()) {
+          if (plot.measure != measure.heading) continue;
+          const GroupTestRow* row = OverallTest(texts.tests, measure.name);
+          if (row != nullptr && row->p) {
+            plot.test = row->test + " test";
+            if (row->test == kRankSumTest) {
+              plot.test += row->exact ? " (exact)" : " (normal approximation)";
+            }
+            plot.p = row->p;
+          }
+        }
+      }
     }
   }
   texts.summary = summary.text();
