@@ -204,7 +204,7 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
 
 // A groups table lying beside the result files, or dropped with them: the
 // console names it and the column, and the folder gains the group summary
-// and the four group plots, which the page shows too.
+// and the seven group plots, which the page shows too.
 TEST(RunDropped, GroupsTableBesideOrDropped) {
   struct Case {
     const char* table_name;
