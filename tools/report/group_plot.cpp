@@ -139,33 +139,58 @@ std::string GroupsLine(
 // farthest from its nearest neighbour, so that no two centres coincide
 // while the column has a pixel free at that height.
 std::vector<int> SwarmOffsets(const std::vector<int>& ys, int reach) {
+  if (ys.empty()) return {};
   std::vector<std::size_t> order(ys.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::stable_sort(
       order.begin(), order.end(),
       [&ys](std::size_t a, std::size_t b) { return ys[a] > ys[b]; });
+  // The offsets taken at each height from the highest point's, so that a
+  // point looks at the few pixels around it, not at every point placed:
+  // the time grows with the points, not with their square.
+  const int highest = ys[order.back()];
+  const int width = 2 * reach + 1;
+  std::vector<std::vector<char>> taken(ys[order.front()] - highest + 1);
+  std::vector<int> full(taken.size(), 0);  // how many offsets are taken
+  auto is_taken = [&](int row, int offset) {
+    return offset >= -reach && offset <= reach && !taken[row].empty() &&
+           taken[row][offset + reach] != 0;
+  };
+  constexpr long kApart = long{kSpacing} * kSpacing;
   std::vector<int> offsets(ys.size(), 0);
-  std::vector<std::pair<int, int>> placed;  // height and offset, lowest first
   for (const std::size_t k : order) {
+    const int row = ys[k] - highest;
     int best = 0;
     long best_distance = -1;
-    for (int step = 0; step <= 2 * reach; ++step) {
+    // At a height whose every offset is taken each is as near, and the
+    // middle the first of them.
+    for (int step = 0; step <= 2 * reach && full[row] < width; ++step) {
       const int offset = (step + 1) / 2 * (step % 2 == 1 ? 1 : -1);
-      // The squared distance to the nearest point placed close below.
-      long nearest = long{kSpacing} * kSpacing;
-      for (auto at = placed.rbegin();
-           at != placed.rend() && at->first - ys[k] < kSpacing; ++at) {
-        const long dx = offset - at->second, dy = at->first - ys[k];
-        nearest = std::min(nearest, dx * dx + dy * dy);
+      // The squared distance to the nearest point placed close below,
+      // kApart at most.
+      long nearest = kApart;
+      for (int dy = 0;
+           dy < kSpacing && row + dy < static_cast<int>(taken.size()) &&
+           long{dy} * dy < nearest;
+           ++dy) {
+        for (int dx = 0; long{dx} * dx + long{dy} * dy < nearest; ++dx) {
+          if (is_taken(row + dy, offset + dx) ||
+              is_taken(row + dy, offset - dx)) {
+            nearest = long{dx} * dx + long{dy} * dy;
+            break;
+          }
+        }
       }
       if (nearest > best_distance) {
         best = offset;
         best_distance = nearest;
       }
-      if (nearest >= long{kSpacing} * kSpacing) break;
+      if (nearest >= kApart) break;
     }
     offsets[k] = best;
-    placed.emplace_back(ys[k], best);
+    if (taken[row].empty()) taken[row].assign(width, 0);
+    if (taken[row][best + reach] == 0) ++full[row];
+    taken[row][best + reach] = 1;
   }
   return offsets;
 }
