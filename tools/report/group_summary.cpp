@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <string_view>
 
 #include "exact_number.h"
 
@@ -165,13 +167,14 @@ std::vector<NotCounted> NotCountedByGroup(
       group_by.empty() ? std::nullopt : groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
       FirstCompletedExaminations(exams);
+  std::set<std::string_view> examined_ones;
+  for (const StudyExamination& exam : exams) {
+    examined_ones.insert(exam.participant);
+  }
   std::vector<NotCounted> list;
   for (const GroupRow& row : groups.rows) {
     const std::string group = column ? row.fields[*column] : "";
-    const bool examined = std::any_of(
-        exams.begin(), exams.end(), [&row](const StudyExamination& exam) {
-          return exam.participant == row.participant;
-        });
+    const bool examined = examined_ones.contains(row.participant);
     if (!examined) {
       list.push_back(
           {row.participant, group, row.line, NotCountedReason::kNoExamination});
@@ -183,12 +186,10 @@ std::vector<NotCounted> NotCountedByGroup(
           {row.participant, group, row.line, NotCountedReason::kNoneCompleted});
     }
   }
-  std::vector<std::string> without_row;
+  std::set<std::string_view> without_row;
   for (const StudyExamination& exam : exams) {
     if (groups.Find(exam.participant) == nullptr &&
-        std::find(without_row.begin(), without_row.end(), exam.participant) ==
-            without_row.end()) {
-      without_row.push_back(exam.participant);
+        without_row.insert(exam.participant).second) {
       list.push_back({exam.participant, "", 0, NotCountedReason::kNoRow});
     }
   }

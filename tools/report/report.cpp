@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -122,7 +123,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
   WritePhasesHeader(phases, joined_names);
   PlotNames plot_names;
   std::vector<StudyExamination> study_exams;
-  std::vector<std::string> without_row;
+  std::set<std::string> without_row;  // warned of once each
   for (const SourceFile& file : files) {
     const ReadResult read = ReadResultFile(file.bytes);
     for (const ReadError& error : read.errors) {
@@ -150,9 +151,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
           joined = row->fields;
         } else {
           joined = no_row;
-          if (std::find(without_row.begin(), without_row.end(), participant) ==
-              without_row.end()) {
-            without_row.push_back(participant);
+          if (without_row.insert(participant).second) {
             texts.warnings.push_back(
                 study.groups_path + ": warning: no row for participant \"" +
                 participant + "\" (" + file.path + ", exam " +
