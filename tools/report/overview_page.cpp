@@ -330,7 +330,13 @@ void CurveSection(std::string& html, const PageContent& content) {
 }  // namespace
 
 std::string OverviewPage(const PageContent& content) {
-  std::string html(kHead);
+  // Room for the curves at once: a study's page is mostly its curves, and
+  // grown step by step it would be copied over and over.
+  std::size_t curves = 0;
+  for (const Plot& curve : content.curves) curves += curve.svg.size() + 64;
+  std::string html;
+  html.reserve(curves + 2 * content.summary.size() + 65536);
+  html += kHead;
   html += "<p class=\"counts\">" + CountsText(content.counts) +
           (content.counts.left_out > 0 ? " (see the messages below)" : "") +
           "</p>\n";

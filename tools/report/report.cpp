@@ -262,9 +262,8 @@ namespace {
 bool RefuseResultFile(const std::string& path, std::ostream& err) {
   if (KindOf(path) != PathKind::File) return false;
   std::string error;
-  const std::optional<std::string> bytes = ReadWholeFile(path, error);
-  if (!bytes ||
-      !ReadResultFile(std::string_view(*bytes).substr(0, 64)).is_result_file) {
+  const std::optional<std::string> bytes = ReadFileStart(path, 64, error);
+  if (!bytes || !ReadResultFile(*bytes).is_result_file) {
     return false;
   }
   err << path << ": is a result file: not written over\n";
@@ -556,7 +555,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     study.groups = &*groups;
     study.group_by = options.group_by.value_or("");
   }
-  const ReportTexts texts =
+  ReportTexts texts =
       BuildReport(files, options.format,
                   options.plots.has_value() || options.html.has_value(), study);
   for (const std::string& message : texts.messages) {
@@ -632,10 +631,18 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
               written;
   }
   if (options.html) {
-    PageContent page{texts.files,       notes,       texts.summary,
-                     options.format,    texts.plots, texts.group_plots,
-                     counted,           remarks,     texts.not_counted,
-                     texts.tests_table, paragraphs};
+    // The curves are written above: the page takes them, not a copy.
+    PageContent page{texts.files,
+                     notes,
+                     texts.summary,
+                     options.format,
+                     std::move(texts.plots),
+                     texts.group_plots,
+                     counted,
+                     remarks,
+                     texts.not_counted,
+                     texts.tests_table,
+                     paragraphs};
     if (match) {
       page.reference = ReferenceSectionOf(*match, study_has_age,
                                           texts.participants, study.groups);
