@@ -38,13 +38,14 @@ void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
 
 // The value at fraction quarters / 4 of the sorted values, by linear
 // interpolation: position quarters * (n - 1) / 4.
-Rational Quartile(const std::vector<Rational>& sorted, std::size_t quarters) {
+Rational Quartile(const std::vector<Fraction>& sorted, std::size_t quarters) {
   const std::size_t position = quarters * (sorted.size() - 1);
   const std::size_t below = position / 4;
   const std::int64_t part = static_cast<std::int64_t>(position % 4);
-  if (part == 0) return sorted[below];
-  return sorted[below] +
-         DividedBy((sorted[below + 1] - sorted[below]) * Rational(part), 4);
+  const Rational low = sorted[below];
+  if (part == 0) return low;
+  return low +
+         DividedBy((Rational(sorted[below + 1]) - low) * Rational(part), 4);
 }
 
 // The sum of the values, or of their squares, those of one denominator
@@ -89,8 +90,14 @@ Statistics Describe(const std::vector<Fraction>& values, int decimals) {
   Statistics stats;
   stats.n = values.size();
   if (values.empty()) return stats;
-  std::vector<Rational> sorted(values.begin(), values.end());
-  std::sort(sorted.begin(), sorted.end());
+  // Sorted by cross-multiplying, as Fraction's == compares: the counts and
+  // milliseconds of an examination are far from the 64 bits' end, and
+  // sorting them as Rationals would make every comparison a long one.
+  std::vector<Fraction> sorted = values;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Fraction& a, const Fraction& b) {
+              return a.numerator * b.denominator < b.numerator * a.denominator;
+            });
   const auto count = static_cast<std::int64_t>(values.size());
   const Rational sum = SumOf(values, false);
   const Rational squares = SumOf(values, true);
