@@ -382,6 +382,76 @@ TEST(GroupPlot, TiedValuesEachAPointOfItsOwnBesideTheBox) {
   }
 }
 
+// The swarm as plainly as it can be put: each point, from the lowest up,
+// looks at every point placed less than 9 pixels below it for the offset
+// nearest the middle that keeps 9 pixels from all of them, else the one
+// farthest from its nearest.
+std::vector<int> PlainSwarm(const std::vector<int>& ys, int reach) {
+  std::vector<std::size_t> order(ys.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return ys[a] > ys[b]; });
+  std::vector<int> offsets(ys.size(), 0);
+  std::vector<std::size_t> placed;
+  for (const std::size_t k : order) {
+    long best_distance = -1;
+    for (int step = 0; step <= 2 * reach; ++step) {
+      const int offset = (step + 1) / 2 * (step % 2 == 1 ? 1 : -1);
+      long nearest = 81;
+      for (const std::size_t j : placed) {
+        const long dx = offset - offsets[j], dy = ys[j] - ys[k];
+        if (dy < 9) nearest = std::min(nearest, dx * dx + dy * dy);
+      }
+      if (nearest > best_distance) {
+        offsets[k] = offset;
+        best_distance = nearest;
+      }
+      if (nearest >= 81) break;
+    }
+    placed.push_back(k);
+  }
+  return offsets;
+}
+
+// Hundreds of points a group, tied and near-tied as ratios and counts come,
+// columns wide and narrow: each point where the plain swarm puts it.
+TEST(GroupPlot, ManyPointsWhereThePlainSwarmPutsThem) {
+  for (const std::size_t groups : {1, 3, 8}) {
+    // Values a step of 0.5 / distinct apart: 100 puts one on every pixel.
+    for (const int distinct : {2, 7, 100}) {
+      SCOPED_TRACE(::testing::Message()
+                   << groups << " groups, " << distinct << " values");
+      GroupPlotData data{"RER", "group", {}, "", {}};
+      unsigned seed = 7;
+      for (std::size_t k = 0; k < 300 * groups; ++k) {
+        seed = seed * 1103515245 + 12345;
+        std::string group = "g";
+        group += std::to_string(k % groups);
+        data.points.push_back(
+            {group, "P", 0.5 * (seed / 65536 % distinct) / distinct});
+      }
+      const std::vector<Marker> markers = Markers(GroupPlotSvg(data, '.'));
+      ASSERT_EQ(markers.size(), data.points.size());
+      const int slot = 360 / static_cast<int>(groups);
+      const int reach = std::max((slot - 2 - 5 - 12) / 2 - 4, 0);
+      for (std::size_t g = 0; g < groups; ++g) {
+        // Drawn group by group: the group's points are the g-th run.
+        std::vector<int> ys;
+        const std::size_t first = g * 300;
+        for (std::size_t k = 0; k < 300; ++k) {
+          ys.push_back(markers[first + k].y);
+        }
+        const std::vector<int> plain = PlainSwarm(ys, reach);
+        for (std::size_t k = 1; k < 300; ++k) {
+          ASSERT_EQ(markers[first + k].x - markers[first].x,
+                    plain[k] - plain[0])
+              << "group " << g << ", point " << k;
+        }
+      }
+    }
+  }
+}
+
 // Each of eight groups has points of its own shape and fill, so that they
 // are told apart without their colour: four shapes, filled, then open.
 TEST(GroupPlot, EachGroupItsShapeOfPointInGreyToo) {
