@@ -39,8 +39,7 @@ double RoundStepAtLeast(double at_least);
 
 // The smallest round step, from smallest (a power of ten) up, that cuts
 // span into at most max_steps steps: for a plot that wants about so many
-// ticks whatever their labels (kelora-report's learning curves and group
-// plots).
+// ticks whatever their labels (kelora-report's learning curves).
 double RoundStepForSteps(double span, int max_steps, double smallest);
 
 // An axis that fits values from low to high (low <= high) with round ends:
