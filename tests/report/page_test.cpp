@@ -176,20 +176,27 @@ TEST(GroupPlot, ValueAxisFitsCountsAndTimesRatiosOnZeroToOne) {
       std::string::npos);
 }
 
-// The overall test's p in APA style, with the tables' decimal mark.
+// The overall test's p in APA style, as the paragraph of --results gives
+// it: from the tests table's six digits, rounded half away from zero; with
+// the zero before a decimal comma.
 TEST(GroupPlot, ApaP) {
   const std::pair<double, const char*> cases[] = {
-      {0.0343, "p = .034"}, {0.03449, "p = .034"}, {0.0346, "p = .035"},
-      {0.2, "p = .200"},    {0.001, "p = .001"},   {0.00099, "p < .001"},
-      {1e-12, "p < .001"},  {0.9994, "p = .999"},  {0.9996, "p > .999"},
-      {1, "p > .999"},
+      {0.0343, "p = .034"},      {0.03449, "p = .034"},
+      {0.0345, "p = .035"},      {0.0344999999, "p = .035"},
+      {0.0346, "p = .035"},      {0.2, "p = .200"},
+      {0.001, "p = .001"},       {0.0009999996, "p = .001"},
+      {0.00099999, "p < .001"},  {0.00012345678, "p < .001"},
+      {1e-12, "p < .001"},       {0.9994, "p = .999"},
+      {0.9995, "p = 1.000"},     {1, "p = 1.000"},
+      {0.123456789, "p = .123"},
   };
   for (const auto& [p, text] : cases) {
     SCOPED_TRACE(p);
     EXPECT_EQ(ApaP(p, '.'), text);
   }
-  EXPECT_EQ(ApaP(0.0343, ','), "p = ,034");
-  EXPECT_EQ(ApaP(0.0001, ','), "p < ,001");
+  EXPECT_EQ(ApaP(0.0343, ','), "p = 0,034");
+  EXPECT_EQ(ApaP(0.0001, ','), "p < 0,001");
+  EXPECT_EQ(ApaP(1, ','), "p = 1,000");
 }
 
 // The subtitle: each group with its n, or their n alone, left to right,

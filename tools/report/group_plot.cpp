@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -225,12 +226,36 @@ std::string GroupPlotFileName(const std::string& measure) {
 }
 
 std::string ApaP(double p, char decimal_mark) {
-  if (p < 0.001) return WithMark("p < .001", decimal_mark);
-  const long thousandths = std::lround(p * 1000);
-  if (thousandths >= 1000) return WithMark("p > .999", decimal_mark);
+  // As the tests table writes it: six significant digits.
+  char table[32];
+  std::snprintf(table, sizeof table, "%.6g", p);
+  // Its value in billionths, exactly from the digits: from 0.001 to 1 the
+  // table writes at most nine decimals and no exponent.
+  long long billionths = 0;
+  int decimals = -1;  // after the point; -1 before it
+  for (const char* c = table; *c != '\0'; ++c) {
+    if (*c == '.') {
+      decimals = 0;
+    } else if (*c < '0' || *c > '9' || decimals == 9) {
+      break;  // an exponent: far below 0.001
+    } else {
+      billionths = billionths * 10 + (*c - '0');
+      if (decimals >= 0) ++decimals;
+    }
+  }
+  for (int k = std::max(decimals, 0); k < 9; ++k) billionths *= 10;
+  const bool zero = decimal_mark != '.';
+  if (std::strchr(table, 'e') != nullptr || billionths < 1000000) {
+    return WithMark(zero ? "p < 0.001" : "p < .001", decimal_mark);
+  }
+  // Rounded half away from zero to three decimals.
+  const long long thousandths = (billionths + 500000) / 1000000;
   char text[32];
-  std::snprintf(text, sizeof text, "p = .%03ld", thousandths);
-  return WithMark(text, decimal_mark);
+  std::snprintf(text, sizeof text, "p = %lld.%03lld", thousandths / 1000,
+                thousandths % 1000);
+  std::string written = text;
+  if (!zero && thousandths < 1000) written.erase(4, 1);  // "p = .034"
+  return WithMark(written, decimal_mark);
 }
 
 std::string GroupPlotSvg(const GroupPlotData& data, char decimal_mark) {

@@ -46,8 +46,10 @@ std::string GroupAxisTitle(const std::string& measure);
 // the measure's heading.
 std::string GroupPlotFileName(const std::string& measure);
 
-// p as APA style writes it, three decimals without the zero before the
-// decimal mark: "p = .034", "p < .001", "p > .999".
+// p as APA style writes it: the tests table's figure (six significant
+// digits) rounded half away from zero to three decimals, without the zero
+// before the point ("p = .034", "p < .001", "p = 1.000"); with a decimal
+// comma with the zero, as Hungarian writes it ("p = 0,034", "p < 0,001").
 std::string ApaP(double p, char decimal_mark);
 
 // The groups left to right in the order in which the points first name
