@@ -119,10 +119,17 @@ std::vector<Tick> ValueTicks(bool ratio, double low, double high) {
 std::string GroupsLine(
     const std::vector<std::pair<std::string, std::size_t>>& counts) {
   std::string named, bare = "n = ";
+  // Appended part by part: a string made of "" + ... draws MinGW's GCC 12
+  // false -Wrestrict warning.
   for (std::size_t k = 0; k < counts.size(); ++k) {
-    named += (k > 0 ? ", " : "") + counts[k].first +
-             " n = " + std::to_string(counts[k].second);
-    bare += (k > 0 ? ", " : "") + std::to_string(counts[k].second);
+    if (k > 0) {
+      named += ", ";
+      bare += ", ";
+    }
+    named += counts[k].first;
+    named += " n = ";
+    named += std::to_string(counts[k].second);
+    bare += std::to_string(counts[k].second);
   }
   // Some 6 pixels a character of the 11-pixel font (DejaVu Sans' are 3.5
   // to 7, digits 7), UTF-8 continuation bytes not counted.
