@@ -204,7 +204,7 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
 
 // A groups table lying beside the result files, or dropped with them: the
 // console names it and the column, and the folder gains the group summary
-// and the four group plots, which the page shows too.
+// and the seven group plots, which the page shows too.
 TEST(RunDropped, GroupsTableBesideOrDropped) {
   struct Case {
     const char* table_name;
@@ -265,8 +265,9 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
         << out.str();
     for (const char* name :
          {"groups_summary.csv", "participants.csv", "tests.csv", "results.txt",
-          "group_nat.svg", "group_aler.svg", "group_rer.svg",
-          "group_ger.svg"}) {
+          "group_nat.svg", "group_aler.svg", "group_rer.svg", "group_ger.svg",
+          "group_acq_rt_mean.svg", "group_ret_rt_mean.svg",
+          "group_gen_rt_mean.svg"}) {
       EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
     }
     // Every table in the PC's format, with a byte-order mark.

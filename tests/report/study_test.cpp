@@ -549,9 +549,15 @@ TEST(GroupPlots, PointsOfTheCountedExaminations) {
   const GroupTable groups = Groups(kGroups);
   const ReportTexts texts =
       BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, "group"});
-  ASSERT_EQ(texts.group_plots.size(), 4u);
-  const char* const names[] = {"NAT", "ALER", "RER", "GER"};
-  for (std::size_t k = 0; k < 4; ++k) {
+  ASSERT_EQ(texts.group_plots.size(), 7u);
+  const char* const names[] = {"NAT",
+                               "ALER",
+                               "RER",
+                               "GER",
+                               "Acquisition RT",
+                               "Retrieval RT",
+                               "Generalisation RT"};
+  for (std::size_t k = 0; k < 7; ++k) {
     EXPECT_EQ(texts.group_plots[k].measure, names[k]);
     EXPECT_EQ(texts.group_plots[k].group_by, "group");
   }
@@ -569,16 +575,28 @@ TEST(GroupPlots, PointsOfTheCountedExaminations) {
   }
   EXPECT_DOUBLE_EQ(texts.group_plots[1].points[0].value, 5.0 / 58);
   EXPECT_DOUBLE_EQ(texts.group_plots[3].points[3].value, 1.0 / 12);
+  EXPECT_DOUBLE_EQ(texts.group_plots[4].points[0].value, 640);  // P101's RT
+  // Each subtitle's test is the measure's overall test of --tests.
+  ASSERT_EQ(texts.tests.size(), 7u);  // two groups: one pair per measure
+  for (std::size_t k = 0; k < 7; ++k) {
+    SCOPED_TRACE(names[k]);
+    EXPECT_EQ(texts.group_plots[k].p, texts.tests[k].p);
+    EXPECT_TRUE(texts.group_plots[k].p.has_value());
+  }
+  EXPECT_EQ(texts.group_plots[1].test, "Wilcoxon rank-sum test (exact)");
+  EXPECT_EQ(texts.group_plots[1].p, 0.4);
+  EXPECT_EQ(texts.group_plots[3].test,
+            "Wilcoxon rank-sum test (normal approximation)");  // GER's ties
   // Without a column to group by there is nothing to plot.
   EXPECT_TRUE(
       BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, ""})
           .group_plots.empty());
 }
 
-// --group-plots writes the page's four plots as files of their own, each
+// --group-plots writes the page's seven plots as files of their own, each
 // with its axes titled and n under every group: ALER as worked out for the
 // group summary's examinations.
-TEST(GroupPlots, FourFilesForAPaper) {
+TEST(GroupPlots, SevenFilesForAPaper) {
   const std::string work = Scratch("group_plots");
   std::string error;
   const std::string groups = JoinPath(work, "groups.csv");
@@ -594,7 +612,10 @@ TEST(GroupPlots, FourFilesForAPaper) {
       {"group_nat.svg", ">NAT (trials)</text>"},
       {"group_aler.svg", ">ALER (error ratio)</text>"},
       {"group_rer.svg", ">RER (error ratio)</text>"},
-      {"group_ger.svg", ">GER (error ratio)</text>"}};
+      {"group_ger.svg", ">GER (error ratio)</text>"},
+      {"group_acq_rt_mean.svg", ">mean RT (ms)</text>"},
+      {"group_ret_rt_mean.svg", ">mean RT (ms)</text>"},
+      {"group_gen_rt_mean.svg", ">mean RT (ms)</text>"}};
   for (const auto& [name, axis] : files) {
     SCOPED_TRACE(name);
     const std::string svg = ReadBytes(JoinPath(folder, name));

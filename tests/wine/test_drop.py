@@ -37,7 +37,8 @@ SHARE_FOLDER = re.compile(r"^kelora-share-\d{8}-\d{6}$")
 CLOSE = "Press Enter to close this window."
 WRITTEN = {"summary.csv", "trials.csv", "phases.csv", "overview.html"}
 GROUP_WRITTEN = {"groups_summary.csv", "group_nat.svg", "group_aler.svg", "group_rer.svg",
-                 "group_ger.svg"}
+                 "group_ger.svg", "group_acq_rt_mean.svg", "group_ret_rt_mean.svg",
+                 "group_gen_rt_mean.svg"}
 
 
 # The list separator and the decimal symbol of each locale's Windows

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <string_view>
 
 #include "exact_number.h"
 
@@ -36,13 +38,14 @@ void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
 
 // The value at fraction quarters / 4 of the sorted values, by linear
 // interpolation: position quarters * (n - 1) / 4.
-Rational Quartile(const std::vector<Rational>& sorted, std::size_t quarters) {
+Rational Quartile(const std::vector<Fraction>& sorted, std::size_t quarters) {
   const std::size_t position = quarters * (sorted.size() - 1);
   const std::size_t below = position / 4;
   const std::int64_t part = static_cast<std::int64_t>(position % 4);
-  if (part == 0) return sorted[below];
-  return sorted[below] +
-         DividedBy((sorted[below + 1] - sorted[below]) * Rational(part), 4);
+  const Rational low = sorted[below];
+  if (part == 0) return low;
+  return low +
+         DividedBy((Rational(sorted[below + 1]) - low) * Rational(part), 4);
 }
 
 // The sum of the values, or of their squares, those of one denominator
@@ -87,8 +90,14 @@ Statistics Describe(const std::vector<Fraction>& values, int decimals) {
   Statistics stats;
   stats.n = values.size();
   if (values.empty()) return stats;
-  std::vector<Rational> sorted(values.begin(), values.end());
-  std::sort(sorted.begin(), sorted.end());
+  // Sorted by cross-multiplying, as Fraction's == compares: the counts and
+  // milliseconds of an examination are far from the 64 bits' end, and
+  // sorting them as Rationals would make every comparison a long one.
+  std::vector<Fraction> sorted = values;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Fraction& a, const Fraction& b) {
+              return a.numerator * b.denominator < b.numerator * a.denominator;
+            });
   const auto count = static_cast<std::int64_t>(values.size());
   const Rational sum = SumOf(values, false);
   const Rational squares = SumOf(values, true);
@@ -165,13 +174,14 @@ std::vector<NotCounted> NotCountedByGroup(
       group_by.empty() ? std::nullopt : groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
       FirstCompletedExaminations(exams);
+  std::set<std::string_view> examined_ones;
+  for (const StudyExamination& exam : exams) {
+    examined_ones.insert(exam.participant);
+  }
   std::vector<NotCounted> list;
   for (const GroupRow& row : groups.rows) {
     const std::string group = column ? row.fields[*column] : "";
-    const bool examined = std::any_of(
-        exams.begin(), exams.end(), [&row](const StudyExamination& exam) {
-          return exam.participant == row.participant;
-        });
+    const bool examined = examined_ones.contains(row.participant);
     if (!examined) {
       list.push_back(
           {row.participant, group, row.line, NotCountedReason::kNoExamination});
@@ -183,12 +193,10 @@ std::vector<NotCounted> NotCountedByGroup(
           {row.participant, group, row.line, NotCountedReason::kNoneCompleted});
     }
   }
-  std::vector<std::string> without_row;
+  std::set<std::string_view> without_row;
   for (const StudyExamination& exam : exams) {
     if (groups.Find(exam.participant) == nullptr &&
-        std::find(without_row.begin(), without_row.end(), exam.participant) ==
-            without_row.end()) {
-      without_row.push_back(exam.participant);
+        without_row.insert(exam.participant).second) {
       list.push_back({exam.participant, "", 0, NotCountedReason::kNoRow});
     }
   }
@@ -218,12 +226,12 @@ std::vector<GroupPlotData> GroupPlots(
       FirstCompletedExaminations(exams);
   const std::vector<GroupedMeasure> measures = GroupedMeasures(false);
   std::vector<GroupPlotData> plots;
-  // The first four measures are NAT, ALER, RER and GER.
-  for (std::size_t k = 0; k < 4; ++k) {
+  for (const GroupPlotMeasure& shown : GroupPlotMeasures()) {
+    const auto measure = std::find_if(
+        measures.begin(), measures.end(),
+        [&shown](const GroupedMeasure& m) { return m.name == shown.name; });
     GroupPlotData plot;
-    for (const char c : measures[k].name) {
-      plot.measure += static_cast<char>(c - 'a' + 'A');
-    }
+    plot.measure = shown.heading;
     plot.group_by = group_by;
     // Group by group in the table's order, as the group summary lists them.
     for (const std::string& group : GroupsInOrder(groups, group_by)) {
@@ -231,7 +239,7 @@ std::vector<GroupPlotData> GroupPlots(
         const auto found = chosen.find(row.participant);
         if (row.fields[column] != group || found == chosen.end()) continue;
         if (const std::optional<Fraction> value =
-                measures[k].value(found->second->measures)) {
+                measure->value(found->second->measures)) {
           plot.points.push_back({group, row.participant, value->value()});
         }
       }

@@ -81,12 +81,12 @@ std::vector<NotCounted> NotCountedByGroup(
 std::string NotCountedText(const NotCounted& left_out,
                            const std::string& group_by);
 
-// The points of the overview page's plots by group: for NAT, ALER, RER and
-// GER, every participant of a group with the examination the group summary
-// counts for them, group by group in the order of the group summary (the
-// groups table's), each group's participants in the table's order; a
-// participant without one, or without a value for a measure, has no point
-// there.
+// The points of the overview page's plots by group: for each measure of
+// GroupPlotMeasures (NAT, ALER, RER, GER and the RT means), every participant
+// of a group with the examination the group summary counts for them, group by
+// group in the order of the group summary (the groups table's), each group's
+// participants in the table's order; a participant without one, or without a
+// value for a measure, has no point there.
 std::vector<GroupPlotData> GroupPlots(
     const std::vector<StudyExamination>& exams, const GroupTable& groups,
     const std::string& group_by);

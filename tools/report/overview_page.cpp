@@ -222,8 +222,9 @@ void GroupSection(std::string& html, const PageContent& content) {
   if (content.group_plots.empty()) return;
   const std::string& group_by = content.group_plots.front().group_by;
   html += "<h2>By " + EscapeXml(group_by) +
-          "</h2>\n<p>Each participant's first completed examination; the "
-          "bar is the group's median.</p>\n";
+          "</h2>\n<p>Each participant's first completed examination; "
+          "beside each group's points a box from its first to its third "
+          "quartile, the bar across it its median.</p>\n";
   if (!content.not_counted.empty()) {
     html +=
         "<p>Left out of these plots and the group summary:</p>\n"
@@ -329,7 +330,13 @@ void CurveSection(std::string& html, const PageContent& content) {
 }  // namespace
 
 std::string OverviewPage(const PageContent& content) {
-  std::string html(kHead);
+  // Room for the curves at once: a study's page is mostly its curves, and
+  // grown step by step it would be copied over and over.
+  std::size_t curves = 0;
+  for (const Plot& curve : content.curves) curves += curve.svg.size() + 64;
+  std::string html;
+  html.reserve(curves + 2 * content.summary.size() + 65536);
+  html += kHead;
   html += "<p class=\"counts\">" + CountsText(content.counts) +
           (content.counts.left_out > 0 ? " (see the messages below)" : "") +
           "</p>\n";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -122,7 +123,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
   WritePhasesHeader(phases, joined_names);
   PlotNames plot_names;
   std::vector<StudyExamination> study_exams;
-  std::vector<std::string> without_row;
+  std::set<std::string> without_row;  // warned of once each
   for (const SourceFile& file : files) {
     const ReadResult read = ReadResultFile(file.bytes);
     for (const ReadError& error : read.errors) {
@@ -150,9 +151,7 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
           joined = row->fields;
         } else {
           joined = no_row;
-          if (std::find(without_row.begin(), without_row.end(), participant) ==
-              without_row.end()) {
-            without_row.push_back(participant);
+          if (without_row.insert(participant).second) {
             texts.warnings.push_back(
                 study.groups_path + ": warning: no row for participant \"" +
                 participant + "\" (" + file.path + ", exam " +
@@ -233,6 +232,20 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       texts.tests = GroupTests(texts.participants,
                                GroupsInOrder(*study.groups, study.group_by));
       texts.tests_table = GroupTestsText(texts.tests, format);
+      // Each plot's subtitle gives its measure's overall test.
+      for (GroupPlotData& plot : texts.group_plots) {
+        for (const GroupPlotMeasure& measure : GroupPlotMeasures()) {
+          if (plot.measure != measure.heading) continue;
+          const GroupTestRow* row = OverallTest(texts.tests, measure.name);
+          if (row != nullptr && row->p) {
+            plot.test = row->test + " test";
+            if (row->test == kRankSumTest) {
+              plot.test += row->exact ? " (exact)" : " (normal approximation)";
+            }
+            plot.p = row->p;
+          }
+        }
+      }
     }
   }
   texts.summary = summary.text();
@@ -249,9 +262,8 @@ namespace {
 bool RefuseResultFile(const std::string& path, std::ostream& err) {
   if (KindOf(path) != PathKind::File) return false;
   std::string error;
-  const std::optional<std::string> bytes = ReadWholeFile(path, error);
-  if (!bytes ||
-      !ReadResultFile(std::string_view(*bytes).substr(0, 64)).is_result_file) {
+  const std::optional<std::string> bytes = ReadFileStart(path, 64, error);
+  if (!bytes || !ReadResultFile(*bytes).is_result_file) {
     return false;
   }
   err << path << ": is a result file: not written over\n";
@@ -543,7 +555,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     study.groups = &*groups;
     study.group_by = options.group_by.value_or("");
   }
-  const ReportTexts texts =
+  ReportTexts texts =
       BuildReport(files, options.format,
                   options.plots.has_value() || options.html.has_value(), study);
   for (const std::string& message : texts.messages) {
@@ -619,10 +631,18 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
               written;
   }
   if (options.html) {
-    PageContent page{texts.files,       notes,       texts.summary,
-                     options.format,    texts.plots, texts.group_plots,
-                     counted,           remarks,     texts.not_counted,
-                     texts.tests_table, paragraphs};
+    // The curves are written above: the page takes them, not a copy.
+    PageContent page{texts.files,
+                     notes,
+                     texts.summary,
+                     options.format,
+                     std::move(texts.plots),
+                     texts.group_plots,
+                     counted,
+                     remarks,
+                     texts.not_counted,
+                     texts.tests_table,
+                     paragraphs};
     if (match) {
       page.reference = ReferenceSectionOf(*match, study_has_age,
                                           texts.participants, study.groups);

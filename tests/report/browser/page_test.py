@@ -285,7 +285,7 @@ class OverviewPage(unittest.TestCase):
                                         b.getBoundingClientRect().left)
                         .map(t => t.textContent);
           })""")
-        self.assertEqual(shown, [listed] * 4)
+        self.assertEqual(shown, [listed] * 7)
         self.browser.screenshot(os.path.join(ARGS.work, "groups.png"))
 
     def test_reference_plots_mark_each_participant(self):
