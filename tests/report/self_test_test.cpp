@@ -170,7 +170,7 @@ TEST(SelfTestReport, TheRealRunsReport) {
       Fixture(std::string(kCheckFolder) + "/" + kSelfTestReportName);
   const std::optional<SelfTest> test = ReadSelfTest(bytes);
   ASSERT_TRUE(test);
-  EXPECT_EQ(test->version, KELORA_VERSION);
+  EXPECT_EQ(test->version, "1.2.1");  // the kelora-check that made it
   EXPECT_TRUE(
       test->methods.starts_with("The sound onset lag of the test PC was "));
   EXPECT_TRUE(HungarianMethodsSentence(test->methods)) << test->methods;

@@ -7,7 +7,7 @@ and kelora-report analyses it. The command-line tools' --help and their
 answer to an unknown option, and the version resource of every program, are
 checked as the bundle has them.
 
-Run: python3 tests/wine/test_bundle.py --zip build/windows/kelora-1.2.1-win64.zip \\
+Run: python3 tests/wine/test_bundle.py --zip build/windows/kelora-1.3.0-win64.zip \\
          --version 1.2.0 [--build-dir build/windows] [TestClass]
      With --build-dir the package is built first (cmake --build DIR --target
      package). ctest --preset windows -R wine.bundle runs it so.
