@@ -6,9 +6,9 @@
 #include <commctrl.h>
 
 #include <array>
-#include <optional>
 
 #include "instruction_window.h"
+#include "key_messages.h"
 #include "layout.h"
 #include "resource_ids.h"
 #include "texts.h"
@@ -125,10 +125,10 @@ bool DropTypedAheadKeys() {
   while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     switch (message.message) {
       case WM_KEYDOWN:
-        end_asked |= message.wParam == VK_ESCAPE;
-        break;
       case WM_CHAR:
-        end_asked |= message.wParam == kEscapeCharacter;
+        end_asked |=
+            MeaningOfKeyMessage(message.message, message.wParam, message.lParam,
+                                state.context->answer_keys) == KeyMeaning::End;
         break;
       case WM_SYSKEYDOWN:
         end_asked |= message.wParam == VK_F4;
@@ -165,18 +165,20 @@ LRESULT OnPaint(HWND window) {
   return 0;
 }
 
-LRESULT OnChar(HWND window, WPARAM character_code, LPARAM key_data) {
+// WM_KEYDOWN and WM_CHAR. Esc ends the examination, on every layout; a key
+// held down answers once, with its press: its repeats belong to no trial,
+// the next one's included.
+LRESULT OnKey(HWND window, UINT message, WPARAM code, LPARAM key_data) {
   if (state.engine->answered()) return 0;  // feedback interval: all ignored
-  if (character_code == kEscapeCharacter) {
+  const KeyMeaning meaning =
+      MeaningOfKeyMessage(message, code, key_data, state.context->answer_keys);
+  if (meaning == KeyMeaning::End) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     return 0;
   }
-  // A key held down answers once, with its press: its repeats belong to no
-  // trial, the next one's included.
-  if (IsKeyRepeat(key_data)) return 0;
-  const std::optional<Side> side = AnswerSide(character_code);
-  if (!side) return 0;
-  if (state.engine->Respond(*side, ReadTick())) {
+  if (meaning != KeyMeaning::Left && meaning != KeyMeaning::Right) return 0;
+  const Side side = meaning == KeyMeaning::Left ? Side::Left : Side::Right;
+  if (state.engine->Respond(side, ReadTick())) {
     SetTimer(window, kFeedbackTimer, kFeedbackTimerMs, nullptr);
     // The feedback goes on the screen now, the picture included; only then
     // is the answer's line moved past the system's cache onto the disk,
@@ -218,8 +220,9 @@ LRESULT CALLBACK ExperimentWindowProc(HWND window, UINT message, WPARAM wparam,
       return OnSize(lparam);
     case WM_PAINT:
       return OnPaint(window);
+    case WM_KEYDOWN:
     case WM_CHAR:
-      return OnChar(window, wparam, lparam);
+      return OnKey(window, message, wparam, lparam);
     case WM_TIMER:
       return OnTimer(window);
     case WM_DESTROY:

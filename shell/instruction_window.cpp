@@ -3,6 +3,7 @@
 #include "instruction_window.h"
 
 #include "experiment_window.h"
+#include "key_messages.h"
 #include "layout.h"
 #include "texts.h"
 #include "ticks.h"
@@ -23,6 +24,7 @@ struct InstructionWindowState {
   HWND window = nullptr;  // while it exists
   HWND behind = nullptr;  // disabled while the screen is up
   ScopedGdiObject<HFONT> font;
+  AnswerKeys keys;  // the Left keys dismiss the screen
   bool class_registered = false;
 };
 
@@ -67,7 +69,10 @@ LRESULT OnClose(HWND window) {
 // from before (the answer that ended the training, say) must not close it
 // unseen, nor the next one.
 LRESULT OnChar(HWND window, WPARAM character, LPARAM key_data) {
-  if (IsKeyRepeat(key_data) || !IsLeftKey(character)) return 0;
+  if (MeaningOfKeyMessage(WM_CHAR, character, key_data, state.keys) !=
+      KeyMeaning::Left) {
+    return 0;
+  }
   // Destroys the window, which posts the quit message, before it returns.
   SendMessageA(window, WM_CLOSE, 0, 0);
   if (state.screen == InfoScreen::FeedbackOffNotice) PauseOneSecond();
@@ -119,6 +124,7 @@ void RegisterInstructionClass(HINSTANCE instance) {
 bool ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
                            void (*once_shown)(), HWND behind) {
   state.screen = screen;
+  state.keys = context.answer_keys;
   if (!state.class_registered) RegisterInstructionClass(context.instance);
 
   HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName,

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "answer_keys.h"
 #include "layout.h"
 
 namespace kelora::shell {
@@ -12,6 +13,8 @@ namespace kelora::shell {
 struct ShellContext {
   HINSTANCE instance = nullptr;
   WindowMetrics metrics;
+  // The keys that answer Left and Right and dismiss the screens.
+  AnswerKeys answer_keys;
 };
 
 }  // namespace kelora::shell
