@@ -49,8 +49,9 @@ struct LanguageRefusal {
   std::size_t line = 0;
   std::string key;  // empty when the line has none
   LanguageFileProblem problem = LanguageFileProblem::NotUtf8;
-  std::size_t length = 0;  // TooLong: the text's characters
-  std::size_t limit = 0;   // TooLong: the most that its place shows
+  std::size_t length = 0;        // TooLong: the text's characters
+  std::size_t limit = 0;         // TooLong: the most that its place shows
+  std::size_t earlier_line = 0;  // RepeatedKey: where the key came first
 
   friend bool operator==(const LanguageRefusal&,
                          const LanguageRefusal&) = default;
