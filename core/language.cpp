@@ -14,47 +14,53 @@ namespace {
 // whole is 1280 x 768: the experiment window needs 768 pixels of height (the
 // feedback picture ends at y 700, with the status bar and the title bar
 // under and over it), and the longest instruction line, "A következő
-// percekben ... Önnek,", is 1170 pixels wide in Times New Roman 40/15. On it
-// a window has a client area about 1270 pixels wide (maximised less 6 less
-// its frame). A place's limit is its room in pixels over the width of one
-// character of running text in its font (the Hungarian texts of the kind
-// measured in Times New Roman, blanks included), rounded down, and never
-// below the length of the Hungarian text that the place shows whole today.
-// A text is counted in Unicode code points, {n} as written. The message
-// boxes wrap their long lines, so their texts are limited only so that a
-// box stays on the screen.
+// percekben ... Önnek,", is 1175 pixels wide in Times New Roman 40/15 (the
+// widths of Times New Roman, which Liberation Serif shares, scaled so that
+// the average character is 15 pixels wide, as Windows does). On that screen
+// a window's client area is about 1270 pixels wide (maximised, less 6, less
+// its frame), its half 635. A place's limit is its room in pixels over the
+// width of a character of running text in its font (measured over the
+// Hungarian and English texts of the place, blanks included; the wider of
+// the two), rounded down, and never below the length of the Hungarian text
+// that the place shows whole today. A text is counted in Unicode code
+// points, {n} as written. The message boxes wrap their long lines, so their
+// texts are limited only so that a box stays on the screen.
 //
 //   instruction lines  x 10 to 10 short of the right edge: 1250 px,
-//                      Times 40/15, 16.3 px a character             -> 76
-//   question.1         from half - 320 (x 315) on: 955 px, Times 35/20,
-//                      about 19.5 px a character                    -> 48
-//   question.2         from half - 220 (x 415) on: 855 px           -> 43
-//   feedback           from half - 120 (x 515) on: 755 px, but kept
-//                      short of the picture's width twice           -> 20
-//   buttons            130 dialog units (195 px) less the edges:
-//                      187 px, Times 35/13, 12.6 px a character     -> 14
-//   labels             45 and 55 dialog units of the dialog font,
-//                      about 3.2 units a character                  -> 12, 16
-//   status bar parts   100 px less the edges, Tahoma 8 at about
-//                      5.8 px a character                           -> 16
-//   window titles      the title bar, about 7 px a character        -> 60
-//   title picture      1023 px less the left margin of 55 px and as
-//                      much on the right: 913 px, at 20.5 (title.1)
-//                      and 12.7 px (title.2) a character            -> 44, 70
-//   message captions   a box's caption                              -> 60
-//   message lines      one paragraph of a box                       -> 400
-//   usage hints        one line of the hints' box                   -> 80
+//                      Times 40/15, 16.3 px a character (English;
+//                      Hungarian 15.8)                                -> 76
+//   question.1         from half - 320 (x 315) to 10 short of the
+//                      edge: 945 px, Times 35/20, 22 px a character   -> 43
+//   question.2         from half - 220 (x 415): 845 px                -> 38
+//   feedback           from half - 120 (x 515): 745 px                -> 33
+//   buttons            130 dialog units of the dialog's 8-point font
+//                      (195 px) less the edges: 189 px, Times 35/13,
+//                      13.6 px a character                            -> 13
+//   labels             45 and 55 dialog units (67 and 82 px) less the
+//                      edges, the dialog font at about 5 px a
+//                      character: 12 and 15, the Hungarian 16         -> 12, 16
+//   status bar parts   100 px less the edges, the status bar's 8-point
+//                      font at about 5.8 px a character               -> 16
+//   window titles      the title bar, about 7 px a character, less the
+//                      icon and the buttons                           -> 60
+//   title picture      the dialog is 580 dialog units (870 px) wide:
+//                      from the picture's margin of 55 px to 20 short
+//                      of the dialog's edge, 795 px, at 20.5 (title.1)
+//                      and 12.7 px (title.2) a character              -> 38, 62
+//   message captions   a box's caption                                -> 60
+//   message lines      one paragraph of a box                         -> 400
+//   usage hints        one line of the hints' box                     -> 80
 constexpr std::size_t kLineRoom = 76;
-constexpr std::size_t kQuestion1Room = 48;
-constexpr std::size_t kQuestion2Room = 43;
-constexpr std::size_t kFeedback = 20;
-constexpr std::size_t kButton = 14;
+constexpr std::size_t kQuestion1Room = 43;
+constexpr std::size_t kQuestion2Room = 38;
+constexpr std::size_t kFeedback = 33;
+constexpr std::size_t kButton = 13;
 constexpr std::size_t kParticipantLabel = 12;
 constexpr std::size_t kExperimenterLabel = 16;
 constexpr std::size_t kStatusPart = 16;
 constexpr std::size_t kWindowTitle = 60;
-constexpr std::size_t kTitleLine1 = 44;
-constexpr std::size_t kTitleLine2 = 70;
+constexpr std::size_t kTitleLine1 = 38;
+constexpr std::size_t kTitleLine2 = 62;
 constexpr std::size_t kCaption = 60;
 constexpr std::size_t kParagraph = 400;
 constexpr std::size_t kHintLine = 80;
