@@ -52,8 +52,9 @@ constexpr std::array<char32_t, 0x36> kUsKeys{
     U'b',  U'n', U'm', U',',  U'.', U'/',              // 0x30
 };
 
-constexpr bool Holds(const std::u32string& keys, std::uint32_t character) {
-  return keys.find(static_cast<char32_t>(character)) != std::u32string::npos;
+constexpr bool Holds(std::u32string_view keys, std::uint32_t character) {
+  return keys.find(static_cast<char32_t>(character)) !=
+         std::u32string_view::npos;
 }
 
 KeyMeaning SideOf(const AnswerKeys& keys, std::uint32_t character) {
@@ -64,6 +65,10 @@ KeyMeaning SideOf(const AnswerKeys& keys, std::uint32_t character) {
 }
 
 }  // namespace
+
+AnswerKeys AnswerKeysOf(const Language& language) {
+  return {language.left_keys, language.right_keys};
+}
 
 bool IsNonLatinLetter(std::uint32_t character) {
   for (const auto& [first, last] : kNonLatinBlocks) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
+
+#include "language.h"
 
 namespace kelora {
 
@@ -14,11 +16,15 @@ enum class KeyMeaning { Nothing, Left, Right, End };
 
 // The characters that answer each side, as the instructions name them:
 // g and x Left, h and m Right unless a language names its own. Compared
-// whole and case for case.
+// whole and case for case. The views are of the language's keys, which
+// outlive every window.
 struct AnswerKeys {
-  std::u32string left = U"gx";
-  std::u32string right = U"hm";
+  std::u32string_view left = U"gx";
+  std::u32string_view right = U"hm";
 };
+
+// The keys of a language (keys.left and keys.right of its file).
+AnswerKeys AnswerKeysOf(const Language& language);
 
 // The two keyboard messages of one press, as the window receives them.
 enum class KeyMessageKind {

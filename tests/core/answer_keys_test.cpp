@@ -8,7 +8,10 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "language.h"
 
 namespace kelora {
 
@@ -237,6 +240,32 @@ TEST(AnswerKeysTest, APressAnswersOnceHeldOrNot) {
         EXPECT_EQ(meant, std::vector<KeyMeaning>{press.answer});
       }
     }
+  }
+}
+
+TEST(AnswerKeysTest, ALanguagesKeysReplaceGXHM) {
+  for (const Language* built_in : {&HungarianLanguage(), &EnglishLanguage()}) {
+    SCOPED_TRACE(built_in->code);
+    const AnswerKeys keys = AnswerKeysOf(*built_in);
+    EXPECT_EQ(keys.left, U"gx");
+    EXPECT_EQ(keys.right, U"hm");
+  }
+  Language own = EnglishLanguage();
+  own.left_keys = U"q";
+  own.right_keys = U"p";
+  const AnswerKeys keys = AnswerKeysOf(own);
+  const std::pair<KeyMessage, KeyMeaning> cases[] = {
+      {{kChar, 'q', KeyData(0x10)}, kLeft},
+      {{kChar, 'p', KeyData(0x19)}, kRight},
+      {{kChar, 'g', KeyData(kScanG)}, kNothing},
+      {{kChar, 'm', KeyData(kScanM)}, kNothing},
+      {{kChar, 0x439, KeyData(0x10)}, kLeft},       // Russian й
+      {{kChar, 0x437, KeyData(0x19)}, kRight},      // Russian з
+      {{kChar, 0x43F, KeyData(kScanG)}, kNothing},  // Russian п
+  };
+  for (const auto& [message, meaning] : cases) {
+    SCOPED_TRACE(message.code);
+    EXPECT_EQ(MeaningOf(message, keys), meaning);
   }
 }
 
