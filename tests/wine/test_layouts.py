@@ -39,6 +39,8 @@ ANSWER_KEYS = ("g", "x", "h", "m")
 RUSSIAN = {"g": ("Cyrillic_pe", "Cyrillic_PE"), "x": ("Cyrillic_che", "Cyrillic_CHE"),
            "h": ("Cyrillic_er", "Cyrillic_ER"), "m": ("Cyrillic_softsign", "Cyrillic_SOFTSIGN"),
            "f": ("Cyrillic_a", "Cyrillic_A")}
+RUSSIAN_FILE = os.path.join(HERE, "..", "core", "languages", "russian.txt")
+RUSSIAN_TITLE_LINE = b"Kelora - Acq. Equiv. (ru, UTF-8)\r\n"
 # The sign-in dialog's participant field (its control id).
 PARTICIPANT_FIELD = 403
 # How long the file must stay as it is after keys that must not answer:
@@ -108,7 +110,7 @@ class RussianLayoutTest(pt.ExaminationCase):
             self.assertEqual(person.read(), before, f"{what} changed the result file")
             time.sleep(0.1)
 
-    def answer_two_phases(self, person):
+    def answer_two_phases(self, person, pictures=(None, None)):
         """Phases 1 and 2 by the keys' places: a key that answers nothing, a
         wrong answer, an answer with Shift held (a capital Cyrillic letter),
         then right answers until phase 3 begins; each of g x h m answers."""
@@ -118,6 +120,7 @@ class RussianLayoutTest(pt.ExaminationCase):
         trial = person.answer(opening, correct=False)
         person.protocol.answer(trial.correct)
         trial = person.answer(person.wait_opening(), correct=True,
+                              picture_question=pictures[0], picture_feedback=pictures[1],
                               press=lambda key: self.hands.key("shift+" + key))
         person.protocol.answer(trial.correct)
         while person.protocol.phase < 3:
@@ -145,6 +148,39 @@ class RussianLayoutTest(pt.ExaminationCase):
         data = self.escape_and_compare(person, b"7061", b"Lab2")
         self.assertIn(b"----- PHASE 3 -----\r\n", data)
         self.assert_readable(person.result_path, len(person.trials))
+
+    def test_russian_language_file(self):
+        # A Russian examination: its texts from tests/core/languages/russian.txt,
+        # the same keys by their places, the file readable as Russian.
+        with open(RUSSIAN_FILE, "rb") as f:
+            language_file = f.read()
+        texts = dict(line.split(" = ", 1) for line in language_file.decode("utf-8").splitlines()
+                     if " = " in line and not line.startswith("#"))
+        workdir = self.desktop.workdir("russian-file", aa_cfg=b"Lab2",
+                                       files={"kelora-language.txt": language_file})
+        person = self.examine_by_place(
+            workdir, "7062", None,
+            titles={pt.INSTRUCTION_TITLE: texts["window.instructions"],
+                    pt.EXPERIMENT_TITLE: texts["window.experiment"]},
+            shoot=lambda label: {"welcome": "ru-welcome"}.get(label))
+        self.answer_two_phases(person, pictures=("ru-question", "ru-feedback"))
+        opening = person.wait_opening()
+        self.desktop.key("Escape")
+        code = person.program.wait("the program to exit after Esc")
+        self.end(person)
+        self.assertEqual(code, 1, f"exit code after Esc; log: {person.program.log_path}")
+
+        data = person.read()
+        self.assertTrue(data.startswith(b"\r\n" + RUSSIAN_TITLE_LINE), data[:60])
+        # Past its title line the file is as in Hungarian, byte for byte.
+        as_hungarian = data.replace(RUSSIAN_TITLE_LINE, b"Kelora - Acq. Equiv.\r\n", 1)
+        expected, problems = pt.Expected(b"7062", b"Lab2").build(
+            as_hungarian, person.trials, open_trial_at_end=opening)
+        self.assertEqual(problems, [])
+        self.assertEqual(as_hungarian, expected, f"result file {person.result_path}")
+        rows = self.report_rows(person.result_path)
+        self.assertEqual([(r["language"], int(r["answers"])) for r in rows],
+                         [("ru", len(person.trials))])
 
 
 class Person(pt.Participant):
