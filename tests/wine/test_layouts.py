@@ -86,7 +86,10 @@ class RussianLayoutTest(pt.ExaminationCase):
         typed = harness.wait_until(
             "the keys of g and f in the participant field",
             lambda: self.participant_field() or None, harness.COMMAND_TIMEOUT)
-        self.assertEqual(typed, "\u043f\u0430", "the keys of g and f under the Russian layout")
+        shot = self.desktop.screenshot(
+            os.path.basename(workdir) + "-keys-of-g-and-f-typed")
+        self.assertEqual(typed, "\u043f\u0430",
+                         f"the keys of g and f under the Russian layout; screen: {shot.path}")
         self.desktop.key("BackSpace", "BackSpace")
         harness.wait_until("the participant field to be empty again",
                            lambda: self.participant_field() == "", harness.COMMAND_TIMEOUT)
