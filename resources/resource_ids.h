@@ -19,6 +19,8 @@
 
 /* Bitmaps and icon */
 #define IDB_TITLE 200
+/* The title picture without its Hungarian lines, for the other languages */
+#define IDB_TITLE_PLAIN 201
 #define IDI_PROGRAM 408
 #define IDB_WRONG 409
 #define IDB_CORRECT 410

@@ -4,6 +4,10 @@
 Writes into resources/ (or into the directory given as the only argument):
 
   title.bmp    bitmap 200, 1023 x 668, 24 bits: the sign-in dialog's picture
+  title_plain.bmp
+               bitmap 201, 1023 x 668, 24 bits: the same picture without its
+               two Hungarian lines, for the other languages; the dialog draws
+               the language's own lines into the room they leave
   wrong.bmp    bitmap 409, 100 x 100, 24 bits: red diagonal cross on white
   correct.bmp  bitmap 410, 100 x 100, 24 bits: green tick on white
   blank.bmp    bitmap 411, 100 x 100, 24 bits: plain white
@@ -644,13 +648,16 @@ def _check_inside_client(part, mask):
                          % (part, x1, y1, right, bottom))
 
 
-def make_title():
+def make_title(hungarian_lines=True):
     """The sign-in dialog's picture. The dialog's controls stand over the
     middle (name fields, y 150..220) and the right (buttons, x 645..840,
     y 45..240), so the name takes the top left, the staff with its notes
     and the Hungarian description the lower half, and the areas under the
     controls keep only the background. Everything lies inside the dialog's
-    client area (CLIENT_W x CLIENT_H), clear of its right and bottom edges."""
+    client area (CLIENT_W x CLIENT_H), clear of its right and bottom edges.
+    Without hungarian_lines the lower half keeps the staff and the ground
+    alone: the room of the description and of the last line (y 440..560)
+    holds only the background."""
     w, h = TITLE_W, TITLE_H
     c = Canvas(w, h)
     c.fill(_background)
@@ -696,6 +703,8 @@ def make_title():
         staff.note_pair(notes, x, x + 58, pa, pb)
         x += 150.0
     paint("the notes", notes, INK)
+    if not hungarian_lines:
+        return c
 
     # The Hungarian description and a small note of what the program is.
     desc = Mask(w, h)
@@ -839,6 +848,8 @@ def build_all():
     index, opaque = make_icon_pixels()
     return {
         "title.bmp": bmp_bytes(make_title(), dither=True),
+        "title_plain.bmp": bmp_bytes(make_title(hungarian_lines=False),
+                                     dither=True),
         "wrong.bmp": bmp_bytes(make_feedback("wrong")),
         "correct.bmp": bmp_bytes(make_feedback("correct")),
         "blank.bmp": bmp_bytes(make_feedback("blank")),

@@ -221,6 +221,8 @@ Colours ColoursOf(std::string_view dib, const BITMAPINFOHEADER& header) {
 TEST(Pictures, SizesAndColoursOfTheBitmaps) {
   const BitmapCase cases[] = {
       {"title", IDB_TITLE, 1023, 668, false, false},
+      {"title without the Hungarian lines", IDB_TITLE_PLAIN, 1023, 668, false,
+       false},
       {"WrongImage", FeedbackBitmapId(FeedbackImage::WrongImage), 100, 100,
        true, false},
       {"CorrectImage", FeedbackBitmapId(FeedbackImage::CorrectImage), 100, 100,
@@ -239,7 +241,7 @@ TEST(Pictures, SizesAndColoursOfTheBitmaps) {
     EXPECT_EQ(std::abs(header.biHeight), c.height);
     EXPECT_EQ(header.biBitCount, 24);
     EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
-    if (c.id == IDB_TITLE) continue;
+    if (c.id == IDB_TITLE || c.id == IDB_TITLE_PLAIN) continue;
     const Colours colours = ColoursOf(dib, header);
     EXPECT_EQ(colours.red, c.has_red);
     EXPECT_EQ(colours.green, c.has_green);

@@ -90,6 +90,7 @@ def luma(rgb):
 BITMAPS = [
     # name, width, height
     ("title.bmp", 1023, 668),
+    ("title_plain.bmp", 1023, 668),
     ("wrong.bmp", 100, 100),
     ("correct.bmp", 100, 100),
     ("blank.bmp", 100, 100),
@@ -224,6 +225,26 @@ class BitmapTest(unittest.TestCase):
                    ((0, 0), (1022, 0), (0, 667), (1022, 667), (850, 300))]
         for p in corners:
             self.assertGreater(luma(p), 200, p)
+
+    # The band of the title picture's two Hungarian lines (y from the top).
+    HUNGARIAN_LINES_BAND = (440, 560)
+
+    def test_plain_title_is_the_title_without_its_hungarian_lines(self):
+        # The variant for the other languages keeps the name, the staff and
+        # the ground pixel for pixel, and only the ground in the band where
+        # the Hungarian lines were, so that the dialog's own lines drawn
+        # there stand on a quiet ground.
+        title, plain = self.bmp["title.bmp"], self.bmp["title_plain.bmp"]
+        top, bottom = self.HUNGARIAN_LINES_BAND
+        for y0, y1 in ((0, top), (bottom, title.height)):
+            with self.subTest(rows=(y0, y1)):
+                self.assertEqual(list(plain.pixels(0, y0, None, y1)),
+                                 list(title.pixels(0, y0, None, y1)))
+        band = [luma(p) for p in plain.pixels(0, top, 864, bottom)]
+        self.assertLess(max(band) - min(band), 24, "drawing in the band")
+        ink = [luma(p) for p in title.pixels(0, top, 864, bottom)]
+        self.assertGreater(max(ink) - min(ink), 100,
+                           "the title's Hungarian lines lie in the band")
 
     def test_title_is_a_picture_not_a_flat_fill(self):
         b = self.bmp["title.bmp"]
