@@ -139,6 +139,20 @@ std::optional<std::string> Utf8ToCp1250(std::string_view utf8,
   return out;
 }
 
+std::string_view FirstUtf8Characters(std::string_view utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < count && at < utf8.size(); ++n) {
+    NextUtf8(utf8, at);
+  }
+  return utf8.substr(0, at);
+}
+
+std::size_t Utf8CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++count) NextUtf8(utf8, at);
+  return count;
+}
+
 bool IsUtf8(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     if (!NextUtf8(bytes, at)) return false;

@@ -30,6 +30,15 @@ std::optional<char32_t> NextUtf8(std::string_view bytes, std::size_t& at);
 std::optional<std::string> Utf8ToCp1250(std::string_view utf8,
                                         std::string& problem);
 
+// The first `count` characters of UTF-8 text, all of it when it has fewer;
+// a byte that begins no character counts as one. The view points into the
+// text given.
+std::string_view FirstUtf8Characters(std::string_view utf8, std::size_t count);
+
+// The number of characters in UTF-8 text, counted as FirstUtf8Characters
+// counts them.
+std::size_t Utf8CharacterCount(std::string_view utf8);
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).
 bool IsUtf8(std::string_view bytes);

@@ -47,20 +47,11 @@ bool HasNonAscii(std::string_view bytes) {
   return false;
 }
 
-// The first `count` characters of well-formed UTF-8.
-std::string_view FirstCharacters(std::string_view utf8, std::size_t count) {
-  std::size_t at = 0;
-  for (std::size_t n = 0; n < count && at < utf8.size(); ++n) {
-    NextUtf8(utf8, at);
-  }
-  return utf8.substr(0, at);
-}
-
 // The name in well-formed UTF-8 text: its first characters, in code page 1250
 // when that has them all.
 ConfigName NameFromUtf8(std::string_view utf8) {
   ConfigName name;
-  const std::string_view first = FirstCharacters(utf8, kConfigNameLimit);
+  const std::string_view first = FirstUtf8Characters(utf8, kConfigNameLimit);
   std::string problem;
   if (std::optional<std::string> narrowed = Utf8ToCp1250(first, problem)) {
     name.text = std::move(*narrowed);

@@ -36,9 +36,16 @@ class AppendFile {
   virtual bool Close() = 0;
 };
 
+// How the bytes of a result file's name are to be taken: code page 1250, as a
+// Hungarian examination names its participant, or UTF-8, as every other
+// language does. The POSIX layer takes the bytes as they are either way.
+enum class NameEncoding { CodePage1250, Utf8 };
+
 struct OpenResult {
   std::unique_ptr<AppendFile> file;  // null when the file could not be opened
-  std::string error;                 // the system's reason, when it failed
+  // The system's reason, when it failed: code page 1250 on Windows, as
+  // every text of the program there.
+  std::string error;
 };
 
 class FileLayer {
@@ -48,7 +55,10 @@ class FileLayer {
   // Opens an existing file for appending, failing that creates a new one.
   // While it is open no other program may write it (a second opening for
   // appending fails, with the system's reason); reading it is allowed.
-  virtual OpenResult OpenForAppend(const std::string& name) = 0;
+  // Every caller goes through FileLayer, which alone gives the default.
+  virtual OpenResult OpenForAppend(
+      const std::string& name,
+      NameEncoding encoding = NameEncoding::CodePage1250) = 0;
 
   // Up to max_bytes bytes from the start of the file; empty when it is
   // missing or cannot be read.

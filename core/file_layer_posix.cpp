@@ -61,7 +61,9 @@ class PosixFileLayer final : public FileLayer {
   // O_APPEND puts every write at the file's end as it is then. An exclusive
   // lock keeps a second writer of ours out while this one keeps the record,
   // as the Win32 layer's sharing mode does; readers are not held back.
-  OpenResult OpenForAppend(const std::string& name) override {
+  // The name's bytes are the file's name, whatever their encoding.
+  OpenResult OpenForAppend(const std::string& name,
+                           NameEncoding /*encoding*/) override {
     OpenResult result;
     int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
     int error = 0;

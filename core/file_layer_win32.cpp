@@ -1,8 +1,10 @@
 // file_layer_win32.cpp - the file layer on Windows: CreateFileW, ReadFile,
 // WriteFile, FlushFileBuffers, CloseHandle and GetLocalTime, with the access,
 // sharing and creation modes that the result file and aa.cfg rely on. File
-// names come as code page 1250 bytes and are opened by their UTF-16 form, so
-// that "Kelora_Bőrű" is the same file whatever the PC's ANSI code page is.
+// names come as code page 1250 bytes (or, for a result file of an examination
+// in another language than Hungarian, as UTF-8) and are opened by their
+// UTF-16 form, so that "Kelora_Bőrű" is the same file whatever the PC's ANSI
+// code page is.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -49,6 +51,20 @@ std::string SystemErrorText(DWORD code) {
 // The name the file system knows the file by.
 std::wstring WideName(const std::string& name) { return WideFrom1250(name); }
 
+// The same for a UTF-8 name: checked UTF-8 from the sign-in, so every
+// character has its UTF-16 form.
+std::wstring WideName(const std::string& name, NameEncoding encoding) {
+  if (encoding == NameEncoding::CodePage1250) return WideName(name);
+  const int size = MultiByteToWideChar(
+      CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  if (size > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
+                        wide.data(), size);
+  }
+  return wide;
+}
+
 class Win32AppendFile final : public AppendFile {
  public:
   explicit Win32AppendFile(HANDLE handle) : handle_(handle) {}
@@ -90,9 +106,10 @@ class Win32FileLayer final : public FileLayer {
   static constexpr DWORD kAppendAccess = FILE_APPEND_DATA | SYNCHRONIZE;
   static constexpr DWORD kAppendShare = FILE_SHARE_READ;
 
-  OpenResult OpenForAppend(const std::string& name) override {
+  OpenResult OpenForAppend(const std::string& name,
+                           NameEncoding encoding) override {
     OpenResult result;
-    const std::wstring wide_name = WideName(name);
+    const std::wstring wide_name = WideName(name, encoding);
     HANDLE handle =
         CreateFileW(wide_name.c_str(), kAppendAccess, kAppendShare, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);

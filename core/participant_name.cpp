@@ -6,7 +6,7 @@
 
 namespace kelora {
 
-NameProblem CheckParticipantName(std::string_view name) {
+NameProblem CheckParticipantName(std::string_view name, NameEncoding encoding) {
   for (const char c : name) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '\\' || c == '/' || c == ':') return NameProblem::PathSeparator;
@@ -15,7 +15,10 @@ NameProblem CheckParticipantName(std::string_view name) {
       return NameProblem::ReservedCharacter;
     }
   }
-  const std::string_view in_file_name = name.substr(0, kFileNameNameLimit);
+  // In UTF-8 every byte of a character beyond ASCII is 0x80 or more, so
+  // the bytes above are looked at alike in both encodings.
+  const std::string_view in_file_name =
+      FirstNameCharacters(name, kFileNameNameLimit, encoding);
   if (!in_file_name.empty() &&
       (in_file_name.back() == '.' || in_file_name.back() == ' ')) {
     return NameProblem::TrailingDotOrBlank;

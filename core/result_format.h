@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "file_layer.h"
@@ -25,6 +27,35 @@ inline constexpr std::string_view kLineEnd = "\r\n"sv;
 inline constexpr std::string_view kTitle = "Kelora - Acq. Equiv."sv;
 inline constexpr std::string_view kSubjectIdLabel = "Subject ID: "sv;
 inline constexpr std::string_view kExperimenterLabel = "Experimenter: "sv;
+
+// The title line of an examination in another language than Hungarian
+// names the language, by its code, and the encoding of the two names:
+// "Kelora - Acq. Equiv. (en, UTF-8)". A Hungarian examination's title line
+// is kTitle alone, and its names are code page 1250, as in every file
+// written before languages came.
+inline constexpr std::string_view kHungarianCode = "hu"sv;
+inline constexpr std::string_view kTitleLanguageOpen = " ("sv;
+inline constexpr std::string_view kTitleEncodingSeparator = ", "sv;
+inline constexpr std::string_view kUtf8Encoding = "UTF-8"sv;
+inline constexpr std::string_view kTitleLanguageClose = ")"sv;
+
+// A language code as the title line carries it: a BCP 47 tag of ASCII
+// letters, digits and hyphens ("en", "de-AT", "sr-Latn"), at most 35
+// characters, whose first subtag is 2 to 8 letters and whose other subtags
+// are 1 to 8 letters or digits.
+inline constexpr std::size_t kLanguageCodeLimit = 35;
+bool IsLanguageCode(std::string_view code);
+
+// The title line, without its line end, of an examination in the language
+// with this code (IsLanguageCode): kTitle for "hu".
+std::string TitleLine(std::string_view language_code);
+
+// What a title line tells, or nothing when the line is no title line.
+struct Title {
+  std::string language;  // "hu" for kTitle alone
+  NameEncoding names = NameEncoding::CodePage1250;
+};
+std::optional<Title> ReadTitleLine(std::string_view line);
 
 namespace detail {
 template <std::size_t N>

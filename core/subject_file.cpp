@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "check.h"
+#include "code_page_1250_utf8.h"
 #include "experimenter_name.h"
 #include "result_format.h"
 #include "texts.h"
@@ -80,18 +81,33 @@ StatusFields BuildStatusFields(std::uint32_t phase_index,
   return fields;
 }
 
-std::string SubjectFileName(std::string_view participant_name) {
+NameEncoding NameEncodingOf(std::string_view language_code) {
+  return language_code == result_format::kHungarianCode
+             ? NameEncoding::CodePage1250
+             : NameEncoding::Utf8;
+}
+
+std::string_view FirstNameCharacters(std::string_view name, std::size_t count,
+                                     NameEncoding encoding) {
+  return encoding == NameEncoding::Utf8 ? FirstUtf8Characters(name, count)
+                                        : name.substr(0, count);
+}
+
+std::string SubjectFileName(std::string_view participant_name,
+                            NameEncoding encoding) {
   std::string name = "Kelora_";
-  name.append(participant_name.substr(0, kFileNameNameLimit));
+  name.append(
+      FirstNameCharacters(participant_name, kFileNameNameLimit, encoding));
   return name;
 }
 
 SubjectFile::~SubjectFile() { Close(); }
 
-bool SubjectFile::Open(const std::string& file_name) {
+bool SubjectFile::Open(const std::string& file_name, NameEncoding encoding) {
   KELORA_CHECK(file_ == nullptr);
   name_ = file_name;
-  OpenResult result = files_.OpenForAppend(file_name);
+  name_encoding_ = encoding;
+  OpenResult result = files_.OpenForAppend(file_name, encoding);
   file_ = std::move(result.file);
   error_ = std::move(result.error);
   return file_ != nullptr;
@@ -130,6 +146,26 @@ void SubjectFile::WriteExaminationHeader(std::string_view participant_name,
   Put(kLineEnd);
   Put(kExperimenterLabel);
   Put(experimenter_name.substr(0, kHeaderNameLimit));
+  Put(kLineEnd);
+}
+
+void SubjectFile::WriteExaminationHeader(std::string_view language_code,
+                                         std::string_view participant_name,
+                                         std::string_view experimenter_name) {
+  using namespace result_format;
+  if (NameEncodingOf(language_code) == NameEncoding::CodePage1250) {
+    WriteExaminationHeader(participant_name, experimenter_name);
+    return;
+  }
+  std::string opening(kLineEnd);
+  opening += TitleLine(language_code);
+  opening += kLineEnd;
+  opening += kSubjectIdLabel;
+  Put(opening);
+  Put(FirstUtf8Characters(participant_name, kHeaderNameLimit));
+  Put(kLineEnd);
+  Put(kExperimenterLabel);
+  Put(FirstUtf8Characters(experimenter_name, kHeaderNameLimit));
   Put(kLineEnd);
 }
 
@@ -187,11 +223,74 @@ ConfigName ReadExperimenterName(FileLayer& files) {
   return ExperimenterNameFromConfig(bytes, bytes.size() == kConfigScanLimit);
 }
 
-bool WriteExperimenterName(FileLayer& files, std::string_view name) {
-  return files.Rewrite(kConfigFileName, name.substr(0, kHeaderNameLimit));
+bool WriteExperimenterName(FileLayer& files, std::string_view name,
+                           NameEncoding encoding) {
+  if (encoding == NameEncoding::CodePage1250) {
+    return files.Rewrite(kConfigFileName, name.substr(0, kHeaderNameLimit));
+  }
+  std::string bytes = "\xEF\xBB\xBF";
+  bytes += FirstUtf8Characters(name, kHeaderNameLimit);
+  return files.Rewrite(kConfigFileName, bytes);
 }
 
 namespace result_format {
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool IsLanguageCode(std::string_view code) {
+  if (code.empty() || code.size() > kLanguageCodeLimit) return false;
+  bool first = true;
+  while (true) {
+    const std::size_t hyphen = code.find('-');
+    const std::string_view subtag = code.substr(0, hyphen);
+    if (subtag.empty() || subtag.size() > 8) return false;
+    if (first && subtag.size() < 2) return false;
+    for (const char c : subtag) {
+      if (!IsAsciiLetter(c) && (first || !IsAsciiDigit(c))) return false;
+    }
+    if (hyphen == std::string_view::npos) return true;
+    code.remove_prefix(hyphen + 1);
+    first = false;
+  }
+}
+
+std::string TitleLine(std::string_view language_code) {
+  if (NameEncodingOf(language_code) == NameEncoding::CodePage1250) {
+    return std::string(kTitle);
+  }
+  KELORA_CHECK(IsLanguageCode(language_code));
+  std::string line(kTitle);
+  line += kTitleLanguageOpen;
+  line += language_code;
+  line += kTitleEncodingSeparator;
+  line += kUtf8Encoding;
+  line += kTitleLanguageClose;
+  return line;
+}
+
+std::optional<Title> ReadTitleLine(std::string_view line) {
+  if (line == kTitle) return Title{std::string(kHungarianCode)};
+  if (!line.starts_with(kTitle)) return std::nullopt;
+  line.remove_prefix(kTitle.size());
+  if (!line.starts_with(kTitleLanguageOpen)) return std::nullopt;
+  line.remove_prefix(kTitleLanguageOpen.size());
+  const std::size_t separator = line.find(kTitleEncodingSeparator);
+  if (separator == std::string_view::npos) return std::nullopt;
+  const std::string_view code = line.substr(0, separator);
+  line.remove_prefix(separator + kTitleEncodingSeparator.size());
+  if (!IsLanguageCode(code) ||
+      line != std::string(kUtf8Encoding) + std::string(kTitleLanguageClose)) {
+    return std::nullopt;
+  }
+  return Title{std::string(code), NameEncoding::Utf8};
+}
 
 DateBlock RenderDateBlock(const LocalTime& time) {
   DateBlock block{};

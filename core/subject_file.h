@@ -59,8 +59,18 @@ constexpr std::size_t kFileNameNameLimit =
 constexpr std::size_t kHeaderNameLimit = 49;  // name characters in the header
 constexpr const char* kConfigFileName = "aa.cfg";
 
+// How an examination in the language with this code keeps the names, in the
+// result file, its name and aa.cfg: code page 1250 for Hungarian ("hu"), as
+// always; UTF-8 for every other language.
+NameEncoding NameEncodingOf(std::string_view language_code);
+
+// The first `count` characters of a name in the given encoding.
+std::string_view FirstNameCharacters(std::string_view name, std::size_t count,
+                                     NameEncoding encoding);
+
 // "Kelora_" followed by the first 39 characters of the participant name.
-std::string SubjectFileName(std::string_view participant_name);
+std::string SubjectFileName(std::string_view participant_name,
+                            NameEncoding encoding = NameEncoding::CodePage1250);
 
 // The participant's result file. Only ever appended to; each piece goes to
 // disk with its own write the moment it is produced.
@@ -77,11 +87,21 @@ class SubjectFile {
   SubjectFile& operator=(const SubjectFile&) = delete;
   ~SubjectFile();
 
-  // OpenSubjectFile, on a ready-made file name (see SubjectFileName). True
-  // when the file is open; otherwise error() tells why.
-  bool Open(const std::string& file_name);
+  // OpenSubjectFile, on a ready-made file name (see SubjectFileName) in the
+  // given encoding. True when the file is open; otherwise error() tells why.
+  bool Open(const std::string& file_name,
+            NameEncoding encoding = NameEncoding::CodePage1250);
 
+  // The header of a Hungarian examination: the names in code page 1250.
   void WriteExaminationHeader(std::string_view participant_name,
+                              std::string_view experimenter_name);
+  // The header of an examination in the language with this code
+  // (result_format::IsLanguageCode): the title line names the language and
+  // the names' encoding, and the names are UTF-8, each cut to its first 49
+  // characters. For "hu" the names are code page 1250 and the header is the
+  // Hungarian one, byte for byte.
+  void WriteExaminationHeader(std::string_view language_code,
+                              std::string_view participant_name,
                               std::string_view experimenter_name);
   void WriteDateBlock(const SoundAssignment& assignment);
   void WritePhaseHeader(const PhaseSpec& phase);
@@ -111,8 +131,9 @@ class SubjectFile {
   // failed.
   bool incomplete() const { return !owed_.empty() || lost_ || flush_failed_; }
   const std::string& error() const { return error_; }
-  // The file name given to Open.
+  // The file name given to Open, and its encoding.
   const std::string& name() const { return name_; }
+  NameEncoding name_encoding() const { return name_encoding_; }
 
  private:
   void Put(std::string_view bytes);
@@ -122,6 +143,7 @@ class SubjectFile {
   FileLayer& files_;
   std::unique_ptr<AppendFile> file_;
   std::string name_;
+  NameEncoding name_encoding_ = NameEncoding::CodePage1250;
   std::string error_;
   std::string owed_;
   bool write_failed_ = false;
@@ -131,9 +153,12 @@ class SubjectFile {
 
 // aa.cfg: the last experimenter's name, read at start-up (the first 50
 // characters, up to a zero byte, in code page 1250 or in UTF-8 as an editor
-// saved it; empty when missing) and rewritten whole at each start, always in
-// code page 1250.
+// saved it; empty when missing) and rewritten whole at each start: in code
+// page 1250 after a Hungarian examination, as always; after one in another
+// language in UTF-8, behind a byte order mark, so that an editor and the
+// next start both know it for UTF-8. The name is given in that encoding.
 ConfigName ReadExperimenterName(FileLayer& files);
-bool WriteExperimenterName(FileLayer& files, std::string_view name);
+bool WriteExperimenterName(FileLayer& files, std::string_view name,
+                           NameEncoding encoding = NameEncoding::CodePage1250);
 
 }  // namespace kelora

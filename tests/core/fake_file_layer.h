@@ -23,7 +23,8 @@ class FakeFileLayer final : public FileLayer {
   std::map<std::string, std::string> files;
   std::vector<Piece> writes;            // every append write, in order
   std::vector<std::string> unopenable;  // names OpenForAppend refuses
-  int fail_write_number = -1;           // 0-based index into writes that fails
+  std::map<std::string, NameEncoding> encodings;  // of each name opened
+  int fail_write_number = -1;  // 0-based index into writes that fails
   // When set: how many of a write's bytes the file takes, given the write's
   // 0-based number and its bytes (a full disk takes fewer, or none).
   std::function<std::size_t(std::size_t, std::string_view)> accept;
@@ -33,8 +34,10 @@ class FakeFileLayer final : public FileLayer {
   bool fail_flush = false;           // every flush reports a failure
   LocalTime now{2024, 3, 7, 9, 5, 2};
 
-  OpenResult OpenForAppend(const std::string& name) override {
+  OpenResult OpenForAppend(const std::string& name,
+                           NameEncoding encoding) override {
     OpenResult result;
+    encodings[name] = encoding;
     for (const std::string& refused : unopenable) {
       if (refused == name) {
         result.error = "Access is denied";

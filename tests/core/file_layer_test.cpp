@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "sign_in.h"
 #include "subject_file.h"
 
 #ifdef _WIN32
@@ -228,6 +229,55 @@ TEST_F(FileLayerTest, HungarianParticipantNames) {
     EXPECT_EQ(Slurp(written),
               std::string("\r\nKelora - Acq. Equiv.\r\nSubject ID: ") +
                   c.cp1250 + "\r\nExperimenter: Lab2\r\n");
+  }
+}
+
+// A participant name of an examination in another language, in any script,
+// names the file with exactly those characters, in any locale, and a second
+// examination finds the same file and appends to it.
+TEST_F(FileLayerTest, ParticipantNamesInAnyScript) {
+  struct Case {
+    const char* utf8;
+    const wchar_t* wide;
+  };
+  const Case cases[] = {
+      {"S\xC3\xB8ren \xC3\x98"
+       "deg\xC3\xA5rd",
+       L"Kelora_S\u00F8ren \u00D8deg\u00E5rd"},
+      {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD "
+       "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE"
+       "\xD0\xB2",
+       L"Kelora_\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432"},
+      {"\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF", L"Kelora_\u0623\u062D\u0645\u062F"},
+      {"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7 \xF0\x9F\x98\x80",
+       L"Kelora_\u0395\u03BB\u03AD\u03BD\u03B7 \U0001F600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    std::string expected;
+    for (int examination = 0; examination < 2; ++examination) {
+      SubjectFile subject(SystemFileLayer());
+      const SignInResult result =
+          SignIn(subject, SystemFileLayer(), "en", c.utf8, "Lab2");
+      ASSERT_TRUE(result.opened) << result.error;
+      EXPECT_EQ(result.file_name, std::string("Kelora_") + c.utf8);
+      EXPECT_TRUE(subject.Close());
+      EXPECT_FALSE(subject.write_failed());
+      expected += std::string("\r\nKelora - Acq. Equiv. (en, UTF-8)\r\n") +
+                  "Subject ID: " + c.utf8 + "\r\nExperimenter: Lab2\r\n";
+    }
+#ifdef _WIN32
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(c.wide, &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE) << "ANSI code page " << GetACP();
+    FindClose(search);
+    EXPECT_EQ(std::wstring(found.cFileName), std::wstring(c.wide));
+    const fs::path written(c.wide);
+#else
+    const fs::path written(std::string("Kelora_") + c.utf8);
+#endif
+    EXPECT_EQ(Slurp(written), expected);
+    EXPECT_EQ(Slurp("aa.cfg"), "\xEF\xBB\xBFLab2");
   }
 }
 

@@ -10,12 +10,6 @@
 #include "sim_args.h"
 #include "simulate.h"
 
-#ifdef _WIN32
-#include <optional>
-
-#include "code_page_1250_utf8.h"
-#endif
-
 int main(int argc, char** argv) {
   const kelora::sim::ParseResult parsed =
       kelora::sim::ParseSimArgs(kelora::ProgramArguments(argc, argv));
@@ -27,21 +21,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelora-sim: %s (see --help)\n", parsed.error.c_str());
     return 2;
   }
-  kelora::sim::SimOptions options = *parsed.options;
-#ifdef _WIN32
-  // The file layer takes code page 1250 names.
-  std::string problem;
-  const std::optional<std::string> out =
-      kelora::Utf8ToCp1250(options.out, problem);
-  if (!out) {
-    std::fprintf(stderr,
-                 "kelora-sim: --out holds %s, which code page 1250 cannot "
-                 "write (see --help)\n",
-                 problem.c_str());
-    return 2;
-  }
-  options.out = *out;
-#endif
+  const kelora::sim::SimOptions& options = *parsed.options;
   const kelora::sim::SimOutcome outcome =
       kelora::sim::Simulate(options, kelora::SystemFileLayer());
   if (!outcome.opened) {

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <tuple>
 
 #include "code_page_1250_utf8.h"
 #include "experimenter_name.h"
 #include "formula_start.h"
 #include "participant_name.h"
+#include "result_format.h"
 #include "subject_file.h"
 
 namespace kelora::sim {
@@ -16,14 +18,19 @@ namespace kelora::sim {
 const char* const kSimUsage =
     "usage: kelora-sim --seed N --answers PATTERN [--stop-after K]\n"
     "                  [--participant NAME] [--experimenter NAME]\n"
-    "                  [--date YYYY-MM-DDTHH:MM:SS] [--rt MS] --out FILE\n"
+    "                  [--date YYYY-MM-DDTHH:MM:SS] [--rt MS]\n"
+    "                  [--language CODE] --out FILE\n"
     "Runs one examination with the real trial engine and appends its result\n"
     "file to FILE. N is 0 to 65535 (decimal or 0x hex); PATTERN is one 'c'\n"
     "(correct) or 'w' (wrong) per answer, every later answer is correct;\n"
     "--stop-after K ends early after K answers, as Esc would; --rt is the\n"
-    "reaction time written for every answer (default 500). A NAME is taken\n"
-    "as typed (UTF-8, on Windows the command line's own characters) and\n"
-    "written in code page 1250; it has at most 49 characters, all in code\n"
+    "reaction time written for every answer (default 500). --language CODE\n"
+    "writes the examination as kelora.exe does in that language (a code\n"
+    "such as en, de, ru or ar; default hu, Hungarian): its title line names\n"
+    "the language and \"UTF-8\", and the names are written in UTF-8, in any\n"
+    "script. A NAME is taken as typed (UTF-8, on Windows the command line's\n"
+    "own characters) and written in code page 1250 for Hungarian, in UTF-8\n"
+    "otherwise; it has at most 49 characters, in Hungarian all in code\n"
     "page 1250, no control characters, and begins with none of = + - @\n"
     "(a spreadsheet takes those for a formula). The participant's name goes\n"
     "into the file name, so it holds none of \\ / : * ? \" < > | and its\n"
@@ -85,17 +92,29 @@ std::optional<LocalTime> ParseDate(const std::string& text) {
   return t;
 }
 
-// The name in code page 1250, as the result file keeps it, or why it
-// cannot go into the header line as it stands. The program's sign-in
-// fields hold at most 49 characters of code page 1250 and no control
-// characters; a longer name would be cut short and a line break would
-// break the result file's layout. A participant name also names the
-// result file, so it is refused for what the program refuses it.
-std::optional<std::string> NameIn1250(const std::string& flag,
-                                      const std::string& typed,
-                                      std::string& problem) {
+// The name as the result file keeps it, or why it cannot go into the header
+// line as it stands: in code page 1250 for a Hungarian examination, in
+// UTF-8 (any script) for one in another language. The program's sign-in
+// fields hold at most 49 characters and no control characters; a longer
+// name would be cut short and a line break would break the result file's
+// layout. A participant name also names the result file, so it is refused
+// for what the program refuses it.
+std::optional<std::string> NameFor(const std::string& flag,
+                                   const std::string& typed,
+                                   const std::string& language,
+                                   std::string& problem) {
+  const NameEncoding encoding = NameEncodingOf(language);
   std::string unmappable;
-  std::optional<std::string> name = Utf8ToCp1250(typed, unmappable);
+  std::optional<std::string> name;
+  if (encoding == NameEncoding::Utf8) {
+    if (IsUtf8(typed)) {
+      name = typed;
+    } else {
+      Utf8ToCp1250(typed, unmappable);  // names the first byte that is no UTF-8
+    }
+  } else {
+    name = Utf8ToCp1250(typed, unmappable);
+  }
   if (!name) {
     problem = IsUtf8(typed)
                   ? flag + " holds " + unmappable +
@@ -104,9 +123,11 @@ std::optional<std::string> NameIn1250(const std::string& flag,
                   : flag + " is no UTF-8 text: " + unmappable;
     return std::nullopt;
   }
-  if (name->size() > kHeaderNameLimit) {
+  const std::size_t length =
+      encoding == NameEncoding::Utf8 ? Utf8CharacterCount(*name) : name->size();
+  if (length > kHeaderNameLimit) {
     problem = flag + " takes at most " + std::to_string(kHeaderNameLimit) +
-              " characters, this one has " + std::to_string(name->size());
+              " characters, this one has " + std::to_string(length);
     return std::nullopt;
   }
   if (HasControlCharacter(*name)) {
@@ -120,7 +141,7 @@ std::optional<std::string> NameIn1250(const std::string& flag,
     return std::nullopt;
   }
   if (flag != "--participant") return name;
-  switch (CheckParticipantName(*name)) {
+  switch (CheckParticipantName(*name, encoding)) {
     case NameProblem::PathSeparator:
       problem = flag +
                 " must not hold \\, / or :, as the name goes into the result "
@@ -138,6 +159,8 @@ std::optional<std::string> NameIn1250(const std::string& flag,
       return std::nullopt;
     case NameProblem::ControlCharacter:  // refused above
     case NameProblem::FormulaStart:
+    case NameProblem::NotInCodePage1250:
+    case NameProblem::NotUtf8:
     case NameProblem::None:
       break;
   }
@@ -150,6 +173,8 @@ ParseResult ParseSimArgs(const std::vector<std::string>& args) {
   ParseResult result;
   SimOptions options;
   bool have_seed = false, have_answers = false, have_out = false;
+  // The names are checked once the language is known.
+  std::optional<std::string> typed_participant, typed_experimenter;
   auto fail = [&result](std::string message) {
     result.error = std::move(message);
     return result;
@@ -164,7 +189,8 @@ ParseResult ParseSimArgs(const std::vector<std::string>& args) {
     const bool known = flag == "--seed" || flag == "--answers" ||
                        flag == "--stop-after" || flag == "--participant" ||
                        flag == "--experimenter" || flag == "--date" ||
-                       flag == "--rt" || flag == "--out";
+                       flag == "--rt" || flag == "--out" ||
+                       flag == "--language";
     if (!known) return fail("unknown argument '" + flag + "'");
     if (k + 1 >= args.size()) return fail(flag + " needs a value");
     const std::string& value = args[++k];
@@ -190,12 +216,18 @@ ParseResult ParseSimArgs(const std::vector<std::string>& args) {
                     "'");
       }
       options.stop_after = static_cast<std::uint32_t>(*k_answers);
-    } else if (flag == "--participant" || flag == "--experimenter") {
-      std::string problem;
-      std::optional<std::string> name = NameIn1250(flag, value, problem);
-      if (!name) return fail(std::move(problem));
-      (flag == "--participant" ? options.participant : options.experimenter) =
-          std::move(*name);
+    } else if (flag == "--participant") {
+      typed_participant = value;
+    } else if (flag == "--experimenter") {
+      typed_experimenter = value;
+    } else if (flag == "--language") {
+      if (!result_format::IsLanguageCode(value)) {
+        return fail(
+            "--language must be a language code such as en, de or "
+            "sr-Latn: '" +
+            value + "'");
+      }
+      options.language = value;
     } else if (flag == "--date") {
       const auto date = ParseDate(value);
       if (!date) {
@@ -218,6 +250,17 @@ ParseResult ParseSimArgs(const std::vector<std::string>& args) {
   if (!have_seed) return fail("--seed is required");
   if (!have_answers) return fail("--answers is required");
   if (!have_out) return fail("--out is required");
+  for (const auto& [flag, typed, name] :
+       {std::tuple("--participant", &typed_participant, &options.participant),
+        std::tuple("--experimenter", &typed_experimenter,
+                   &options.experimenter)}) {
+    if (!*typed) continue;
+    std::string problem;
+    std::optional<std::string> checked =
+        NameFor(flag, **typed, options.language, problem);
+    if (!checked) return fail(std::move(problem));
+    *name = std::move(*checked);
+  }
   result.options = std::move(options);
   return result;
 }

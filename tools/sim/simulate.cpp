@@ -16,8 +16,9 @@ class ClockedFileLayer final : public FileLayer {
  public:
   ClockedFileLayer(FileLayer& files, std::optional<LocalTime> fixed)
       : files_(files), fixed_(fixed) {}
-  OpenResult OpenForAppend(const std::string& name) override {
-    return files_.OpenForAppend(name);
+  OpenResult OpenForAppend(const std::string& name,
+                           NameEncoding encoding) override {
+    return files_.OpenForAppend(name, encoding);
   }
   std::string ReadPrefix(const std::string& name, std::size_t max) override {
     return files_.ReadPrefix(name, max);
@@ -51,12 +52,13 @@ SimOutcome Simulate(const SimOptions& options, FileLayer& files) {
   SimOutcome outcome;
   ClockedFileLayer clocked(files, options.date);
   SubjectFile subject_file(clocked);
-  if (!subject_file.Open(options.out)) {
+  // --out comes as UTF-8, the command line's own characters.
+  if (!subject_file.Open(options.out, NameEncoding::Utf8)) {
     outcome.error = subject_file.error();
     return outcome;
   }
   outcome.opened = true;
-  subject_file.WriteExaminationHeader(options.participant,
+  subject_file.WriteExaminationHeader(options.language, options.participant,
                                       options.experimenter);
 
   ShiftRandom random;
