@@ -9,9 +9,9 @@
 
 #include "instruction_window.h"
 #include "key_messages.h"
+#include "language_texts.h"
 #include "layout.h"
 #include "resource_ids.h"
-#include "texts.h"
 #include "ticks.h"
 #include "trial_sound.h"
 #include "win32_helpers.h"
@@ -54,7 +54,7 @@ LRESULT OnCreate(HWND window) {
   HINSTANCE instance = state.context->instance;
   const std::uint32_t half = state.context->metrics.half_width;
 
-  state.font.Reset(CreateTimesFont(35, 20));
+  state.font.Reset(CreateLanguageFont(*state.context->language, 35, 20));
 
   const Point picture_at = FeedbackPictureAt(half);
   state.picture =
@@ -90,14 +90,29 @@ LRESULT OnSize(LPARAM lparam) {
   return 0;
 }
 
+// A line of the question or the feedback. Hungarian starts each line where
+// it always has; every other language centres it (CentredTextX), read
+// right to left in a right-to-left language.
+void DrawLine(HDC dc, std::uint32_t half, Point hungarian_at, TextId id) {
+  const Language& language = *state.context->language;
+  if (language.IsHungarian()) {
+    TextOutWide(dc, hungarian_at, WideText(language, id));
+    return;
+  }
+  const UINT align = SetTextAlign(
+      dc, TA_CENTER | TA_TOP | (language.right_to_left ? TA_RTLREADING : 0));
+  TextOutWide(dc, {CentredTextX(half), hungarian_at.y}, WideText(language, id));
+  SetTextAlign(dc, align);
+}
+
 void DrawFeedback(HDC dc, std::uint32_t half) {
   const TrialEngine& engine = *state.engine;
   if (engine.feedback()) {
     SetTextColor(dc, ToColorRef(kFeedbackTextColour));
     if (engine.correct()) {
-      TextOut1250(dc, CorrectTextAt(half), texts::kCorrectText);
+      DrawLine(dc, half, CorrectTextAt(half), TextId::FeedbackCorrect);
     } else {
-      TextOut1250(dc, WrongTextAt(half), texts::kWrongText);
+      DrawLine(dc, half, WrongTextAt(half), TextId::FeedbackWrong);
     }
   }
   const ScopedGdiObject<HPEN> pen(
@@ -109,8 +124,8 @@ void DrawFeedback(HDC dc, std::uint32_t half) {
 
 void DrawQuestion(HDC dc, std::uint32_t half) {
   SetTextColor(dc, ToColorRef(kQuestionColour));
-  TextOut1250(dc, QuestionLine1At(half), texts::kQuestion1);
-  TextOut1250(dc, QuestionLine2At(half), texts::kQuestion2);
+  DrawLine(dc, half, QuestionLine1At(half), TextId::Question1);
+  DrawLine(dc, half, QuestionLine2At(half), TextId::Question2);
 }
 
 // A trial's keys are the ones pressed once its sound is about to start.
@@ -128,7 +143,8 @@ bool DropTypedAheadKeys() {
       case WM_CHAR:
         end_asked |=
             MeaningOfKeyMessage(message.message, message.wParam, message.lParam,
-                                state.context->answer_keys) == KeyMeaning::End;
+                                AnswerKeysOf(*state.context->language)) ==
+            KeyMeaning::End;
         break;
       case WM_SYSKEYDOWN:
         end_asked |= message.wParam == VK_F4;
@@ -170,8 +186,8 @@ LRESULT OnPaint(HWND window) {
 // the next one's included.
 LRESULT OnKey(HWND window, UINT message, WPARAM code, LPARAM key_data) {
   if (state.engine->answered()) return 0;  // feedback interval: all ignored
-  const KeyMeaning meaning =
-      MeaningOfKeyMessage(message, code, key_data, state.context->answer_keys);
+  const KeyMeaning meaning = MeaningOfKeyMessage(
+      message, code, key_data, AnswerKeysOf(*state.context->language));
   if (meaning == KeyMeaning::End) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     return 0;
@@ -250,12 +266,25 @@ void RegisterExperimentClass(HINSTANCE instance) {
 }  // namespace
 
 void ExperimentWindowHost::ShowStatusFields(const StatusFields& fields) {
+  const Language& language = *state.context->language;
+  // Hungarian shows the fields' own code page 1250 bytes, as always.
+  std::array<std::wstring, 5> texts;
+  if (language.IsHungarian()) {
+    for (std::size_t part = 0; part < texts.size(); ++part) {
+      texts[part] = WideFrom1250(fields.part[part].view());
+    }
+  } else {
+    const std::array<std::string, 5> utf8 = StatusTexts(language, fields);
+    for (std::size_t part = 0; part < texts.size(); ++part) {
+      texts[part] = WideFromUtf8(utf8[part]);
+    }
+  }
+  const WPARAM reading = language.right_to_left ? SBT_RTLREADING : 0;
   for (int part : kStatusTextOrder) {
     // Drawing type 0: the default sunken border.
-    const std::wstring text =
-        WideFrom1250(fields.part[static_cast<std::size_t>(part)].view());
-    SendMessageW(state.status_bar, SB_SETTEXTW, part,
-                 reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(state.status_bar, SB_SETTEXTW, part | reading,
+                 reinterpret_cast<LPARAM>(
+                     texts[static_cast<std::size_t>(part)].c_str()));
   }
 }
 
@@ -277,11 +306,13 @@ int RunExperimentWindow(const ShellContext& context, TrialEngine& engine) {
   state.engine = &engine;
   RegisterExperimentClass(context.instance);
 
-  HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName,
-                                WideFrom1250(texts::kExperimentTitle).c_str(),
-                                WS_OVERLAPPEDWINDOW, 0, 0,
-                                context.metrics.width, context.metrics.height,
-                                nullptr, nullptr, context.instance, nullptr);
+  const Language& language = *context.language;
+  const DWORD rtl = language.right_to_left ? WS_EX_RTLREADING : 0;
+  HWND window = CreateWindowExW(
+      WS_EX_CLIENTEDGE | rtl, kClassName,
+      WideText(language, TextId::ExperimentTitle).c_str(), WS_OVERLAPPEDWINDOW,
+      0, 0, context.metrics.width, context.metrics.height, nullptr, nullptr,
+      context.instance, nullptr);
   if (window == nullptr) return 0;  // no window would post the quit message
   state.window = window;
   // Shows and paints the question: the first trial's sound plays here,

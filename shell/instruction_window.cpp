@@ -5,7 +5,6 @@
 #include "experiment_window.h"
 #include "key_messages.h"
 #include "layout.h"
-#include "texts.h"
 #include "ticks.h"
 #include "win32_helpers.h"
 
@@ -21,31 +20,41 @@ constexpr const wchar_t* kClassName = L"SimpleUdv";
 // the first call to the end of the process.
 struct InstructionWindowState {
   InfoScreen screen = InfoScreen::Welcome;
+  const Language* language = nullptr;
   HWND window = nullptr;  // while it exists
   HWND behind = nullptr;  // disabled while the screen is up
   ScopedGdiObject<HFONT> font;
-  AnswerKeys keys;  // the Left keys dismiss the screen
   bool class_registered = false;
 };
 
 InstructionWindowState state;
 
-LRESULT OnCreate() {
-  state.font.Reset(CreateTimesFont(40, 15));
+LRESULT OnCreate(const Language& language) {
+  state.font.Reset(CreateLanguageFont(language, 40, 15));
   return 0;
 }
 
-LRESULT OnPaint(HWND window) {
+// Left to right, each line starts at x 10; right to left, each ends 10 short
+// of the client area's right edge and is read right to left.
+LRESULT OnPaint(HWND window, const Language& language) {
   const ScreenText screen = ScreenFor(state.screen);
   ScopedPaint paint(window);
   SetBkMode(paint.dc(), OPAQUE);
   ScopedSelect font(paint.dc(), state.font.get());
-  SetTextColor(paint.dc(), ToColorRef(kScreenBodyColour));
-  for (const ScreenLine& line : screen.body) {
-    TextOut1250(paint.dc(), {kScreenLineX, line.y}, line.text);
+  std::int32_t x = kScreenLineX;
+  if (language.right_to_left) {
+    RECT client{};
+    GetClientRect(window, &client);
+    x = client.right - kScreenLineX;
+    SetTextAlign(paint.dc(), TA_RIGHT | TA_TOP | TA_RTLREADING);
   }
+  const auto draw = [&](const ScreenLine& line) {
+    TextOutWide(paint.dc(), {x, line.y}, WideText(language, line.id));
+  };
+  SetTextColor(paint.dc(), ToColorRef(kScreenBodyColour));
+  for (const ScreenLine& line : screen.body) draw(line);
   SetTextColor(paint.dc(), ToColorRef(kScreenLastLineColour));
-  TextOut1250(paint.dc(), {kScreenLineX, screen.last.y}, screen.last.text);
+  draw(screen.last);
   return 0;
 }
 
@@ -69,8 +78,8 @@ LRESULT OnClose(HWND window) {
 // from before (the answer that ended the training, say) must not close it
 // unseen, nor the next one.
 LRESULT OnChar(HWND window, WPARAM character, LPARAM key_data) {
-  if (MeaningOfKeyMessage(WM_CHAR, character, key_data, state.keys) !=
-      KeyMeaning::Left) {
+  if (MeaningOfKeyMessage(WM_CHAR, character, key_data,
+                          AnswerKeysOf(*state.language)) != KeyMeaning::Left) {
     return 0;
   }
   // Destroys the window, which posts the quit message, before it returns.
@@ -93,9 +102,9 @@ LRESULT CALLBACK InstructionWindowProc(HWND window, UINT message, WPARAM wparam,
                                        LPARAM lparam) {
   switch (message) {
     case WM_CREATE:
-      return OnCreate();
+      return OnCreate(*state.language);
     case WM_PAINT:
-      return OnPaint(window);
+      return OnPaint(window, *state.language);
     case WM_CHAR:
       return OnChar(window, wparam, lparam);
     case WM_CLOSE:
@@ -124,14 +133,16 @@ void RegisterInstructionClass(HINSTANCE instance) {
 bool ShowInstructionWindow(const ShellContext& context, InfoScreen screen,
                            void (*once_shown)(), HWND behind) {
   state.screen = screen;
-  state.keys = context.answer_keys;
+  state.language = context.language;
   if (!state.class_registered) RegisterInstructionClass(context.instance);
 
-  HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName,
-                                WideFrom1250(texts::kInstructionTitle).c_str(),
-                                WS_OVERLAPPEDWINDOW, 0, 0,
-                                context.metrics.width, context.metrics.height,
-                                nullptr, nullptr, context.instance, nullptr);
+  const Language& language = *context.language;
+  const DWORD rtl = language.right_to_left ? WS_EX_RTLREADING : 0;
+  HWND window = CreateWindowExW(
+      WS_EX_CLIENTEDGE | rtl, kClassName,
+      WideText(language, TextId::InstructionTitle).c_str(), WS_OVERLAPPEDWINDOW,
+      0, 0, context.metrics.width, context.metrics.height, nullptr, nullptr,
+      context.instance, nullptr);
   if (window == nullptr) return true;  // no window would post the quit
   state.window = window;
   ShowWindow(window, SW_SHOWNORMAL);

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "language.h"
 #include "protocol.h"
 #include "resource_ids.h"
 #include "texts.h"
@@ -81,6 +82,14 @@ constexpr Point FeedbackPictureAt(std::uint32_t half) {
   return {FromHalf(half, -70), 600};
 }
 
+// In every language but Hungarian the question's and the feedback's lines
+// have lengths of their own, so each is centred on the feedback picture's
+// middle, at the height where the Hungarian line stands: a long line
+// cannot run off the window's right, a short one stands over the picture.
+constexpr std::int32_t CentredTextX(std::uint32_t half) {
+  return FromHalf(half, -20);
+}
+
 // The bounding box of the green circle around the chosen side.
 constexpr Box CircleAround(Side side, std::uint32_t half) {
   return side == Side::Left
@@ -115,10 +124,13 @@ inline constexpr std::array<int, 6> kStatusPartRightEdges{100, 200, 300,
 inline constexpr std::array<int, 5> kStatusTextOrder{3, 0, 1, 4, 2};
 
 // Instruction window: each screen is body lines in dark red and a last line
-// in dark blue, all starting at x 10.
+// in dark blue, all starting at x 10 (in a right-to-left language all ending
+// 10 short of the client area's right edge). Each line is drawn from the
+// language's text `id`; `text` is today's Hungarian bytes of it.
 struct ScreenLine {
   std::int32_t y = 0;
   std::string_view text;
+  TextId id = TextId::Welcome1;
 };
 
 struct ScreenText {
@@ -131,34 +143,36 @@ inline constexpr Rgb kScreenBodyColour{136, 0, 0};
 inline constexpr Rgb kScreenLastLineColour{0, 0, 136};
 
 inline constexpr std::array<ScreenLine, 6> kWelcomeBody{{
-    {10, texts::kWelcome1},
-    {70, texts::kWelcome2},
-    {110, texts::kWelcome3},
-    {150, texts::kWelcome4},
-    {190, texts::kWelcome5},
-    {230, texts::kWelcome6},
+    {10, texts::kWelcome1, TextId::Welcome1},
+    {70, texts::kWelcome2, TextId::Welcome2},
+    {110, texts::kWelcome3, TextId::Welcome3},
+    {150, texts::kWelcome4, TextId::Welcome4},
+    {190, texts::kWelcome5, TextId::Welcome5},
+    {230, texts::kWelcome6, TextId::Welcome6},
 }};
 inline constexpr std::array<ScreenLine, 3> kNoticeBody{{
-    {10, texts::kNotice1},
-    {70, texts::kNotice2},
-    {110, texts::kNotice3},
+    {10, texts::kNotice1, TextId::Notice1},
+    {70, texts::kNotice2, TextId::Notice2},
+    {110, texts::kNotice3, TextId::Notice3},
 }};
 inline constexpr std::array<ScreenLine, 3> kFarewellBody{{
-    {10, texts::kFarewell1},
-    {70, texts::kFarewell2},
-    {110, texts::kFarewell3},
+    {10, texts::kFarewell1, TextId::Farewell1},
+    {70, texts::kFarewell2, TextId::Farewell2},
+    {110, texts::kFarewell3, TextId::Farewell3},
 }};
 
 constexpr ScreenText ScreenFor(InfoScreen screen) {
   switch (screen) {
     case InfoScreen::Welcome:
-      return {kWelcomeBody, {300, texts::kPressLeftWhenReady}};
+      return {kWelcomeBody,
+              {300, texts::kPressLeftWhenReady, TextId::WelcomeLast}};
     case InfoScreen::FeedbackOffNotice:
-      return {kNoticeBody, {200, texts::kPressLeftWhenReady}};
+      return {kNoticeBody,
+              {200, texts::kPressLeftWhenReady, TextId::NoticeLast}};
     case InfoScreen::Farewell:
       break;
   }
-  return {kFarewellBody, {200, texts::kFarewell4}};
+  return {kFarewellBody, {200, texts::kFarewell4, TextId::FarewellLast}};
 }
 
 }  // namespace kelora::shell

@@ -1,25 +1,50 @@
-// main.cpp - the entry of kelora.exe: sign-in, welcome screen, randomisation
-// and the experiment window, then the exit code from the result file.
+// main.cpp - the entry of kelora.exe: the examination's language, sign-in,
+// welcome screen, randomisation and the experiment window, then the exit code
+// from the result file.
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 
+#include "code_page_1250_utf8.h"
 #include "experiment_window.h"
 #include "file_layer.h"
 #include "incomplete_warning.h"
 #include "instruction_window.h"
+#include "language_file.h"
 #include "layout.h"
 #include "protocol.h"
 #include "shell_context.h"
 #include "shift_random.h"
+#include "sign_in.h"
 #include "sign_in_dialog.h"
 #include "sound_warmup.h"
 #include "subject_file.h"
-#include "texts.h"
 #include "ticks.h"
 #include "trial_engine.h"
 #include "win32_helpers.h"
+
+namespace {
+
+// The folder that kelora.exe is in, without the last separator, in UTF-8.
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(),
+                                            static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t separator = path.find_last_of(L"\\/");
+  path.resize(separator == std::wstring::npos ? 0 : separator);
+  return kelora::shell::Utf8FromWide(path);
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
                    LPSTR /*command_line*/, int /*show*/) {
@@ -37,11 +62,23 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
   context.metrics = MakeWindowMetrics(maximized_width, maximized_height);
 
   FileLayer& files = SystemFileLayer();
+  // The language, from kelora-language.txt in the working folder or beside
+  // the program, Hungarian without one. A file that cannot be used is
+  // refused before anything else is shown, and no examination runs.
+  const LanguageChoice choice = ChooseLanguage(files, ProgramFolder());
+  if (choice.refusal) {
+    MessageBoxW(
+        nullptr, WideFromUtf8(LanguageRefusalText(*choice.refusal)).c_str(),
+        WideFromUtf8(kLanguageRefusalCaption).c_str(), MB_OK | MB_ICONERROR);
+    clock.End();
+    ExitProcess(0);
+  }
+  const Language& language = choice.language;
+  context.language = &language;
+
   // aa.cfg as Notepad may have saved it, in UTF-8, is offered as typed.
-  const ConfigName config_name = ReadExperimenterName(files);
-  const std::wstring experimenter_name = config_name.utf8
-                                             ? WideFromUtf8(config_name.text)
-                                             : WideFrom1250(config_name.text);
+  const std::wstring experimenter_name =
+      WideFromUtf8(ConfigNameInUtf8(ReadExperimenterName(files)));
 
   // The objects of the one examination this process runs. They live in this
   // frame, which only ExitProcess ends, and everything else reaches them
@@ -54,8 +91,8 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
   ExperimentWindowHost host;
   TrialEngine engine(host, subject_file, random, assignment);
 
-  if (RunSignInDialog(context.instance, experimenter_name, subject_file,
-                      files) == DialogOutcome::Start) {
+  if (RunSignInDialog(context.instance, language, experimenter_name,
+                      subject_file, files) == DialogOutcome::Start) {
     // While the participant reads the welcome screen, the sound output is
     // started, so that the first trial's onset does not carry its start-up.
     if (ShowInstructionWindow(context, InfoScreen::Welcome,
@@ -74,10 +111,19 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
   if (subject_file.is_open()) {
     if (subject_file.write_failed()) subject_file.Flush();
     if (subject_file.incomplete()) {
-      MessageBox1250(
-          nullptr,
-          IncompleteWarningText(subject_file.name(), subject_file.unwritten()),
-          texts::kIncompleteCaption, MB_OK | MB_ICONERROR);
+      // The file's name and its lines in the names' encoding: code page
+      // 1250 in Hungarian, UTF-8 in every other language.
+      const bool in_1250 =
+          subject_file.name_encoding() == NameEncoding::CodePage1250;
+      const auto utf8 = [&](std::string_view bytes) {
+        return in_1250 ? Cp1250ToUtf8(bytes) : std::string(bytes);
+      };
+      LanguageMessageBox(language, nullptr,
+                         WideFromUtf8(IncompleteWarningText(
+                             language, utf8(subject_file.name()),
+                             utf8(subject_file.unwritten()))),
+                         WideText(language, TextId::IncompleteCaption),
+                         MB_OK | MB_ICONERROR);
     }
   }
 

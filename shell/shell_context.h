@@ -1,10 +1,11 @@
 // shell_context.h - what every window of the program needs to know: its
-// module and the size that the full-screen windows share.
+// module, the size that the full-screen windows share and the language of
+// the examination.
 #pragma once
 
 #include <windows.h>
 
-#include "answer_keys.h"
+#include "language.h"
 #include "layout.h"
 
 namespace kelora::shell {
@@ -13,8 +14,8 @@ namespace kelora::shell {
 struct ShellContext {
   HINSTANCE instance = nullptr;
   WindowMetrics metrics;
-  // The keys that answer Left and Right and dismiss the screens.
-  AnswerKeys answer_keys;
+  // Chosen before the sign-in dialog; lives as long as the process.
+  const Language* language = nullptr;
 };
 
 }  // namespace kelora::shell

@@ -483,19 +483,29 @@ class WineDesktop:
         settles and screenshots of it compare equal.
         """
         log_path = os.path.join(self.artifacts, "wine-prefix-setup.log")
+        settings = [
+            [r"HKCU\Control Panel\Desktop", "/v", "CursorBlinkRate", "/t", "REG_SZ",
+             "/d", "-1"],
+            # Windows' Tahoma, the face of message boxes and status bars, has
+            # the Arabic and Hebrew letters; Wine's stand-in has not, so the
+            # missing letters are taken from DejaVu Sans, as Windows links
+            # fonts for the letters that a face lacks.
+            [r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
+             "/v", "Tahoma", "/t", "REG_MULTI_SZ", "/d", "DejaVuSans.ttf,DejaVu Sans"],
+        ]
         with open(log_path, "wb") as log:
-            try:
-                done = subprocess.run(
-                    [self.wine_run, "reg", "add", r"HKCU\Control Panel\Desktop",
-                     "/v", "CursorBlinkRate", "/t", "REG_SZ", "/d", "-1", "/f"],
-                    env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                    timeout=PREFIX_SETUP_TIMEOUT)
-            except subprocess.TimeoutExpired:
-                raise HarnessError(f"gave up after {PREFIX_SETUP_TIMEOUT} s waiting for Wine to "
-                                   f"set up the prefix {self.wineprefix}") from None
-        if done.returncode != 0:
-            raise HarnessError(f"Wine could not run in the prefix {self.wineprefix} "
-                               f"(exit code {done.returncode}); see {log_path}")
+            for setting in settings:
+                try:
+                    done = subprocess.run(
+                        [self.wine_run, "reg", "add", *setting, "/f"],
+                        env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                        timeout=PREFIX_SETUP_TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    raise HarnessError(f"gave up after {PREFIX_SETUP_TIMEOUT} s waiting for Wine "
+                                       f"to set up the prefix {self.wineprefix}") from None
+                if done.returncode != 0:
+                    raise HarnessError(f"Wine could not run in the prefix {self.wineprefix} "
+                                       f"(exit code {done.returncode}); see {log_path}")
         self.kill_wine()
 
     def kill_wine(self):

@@ -117,8 +117,12 @@ class Layout:
         # Inside the 100 x 100 picture at (half - 70, 600), away from its edge.
         return self.rect(-67, 603, 94, 94)
 
-    def screen_line(self, y):
-        """The band of an instruction screen's line drawn at y."""
+    def screen_line(self, y, right_to_left=False):
+        """The band of an instruction screen's line drawn at y (in a
+        right-to-left language, the band that ends at the right edge)."""
+        if right_to_left:
+            return self.rect(self.window.width - 2 * CLIENT_EDGE - 900, y, 900, 40,
+                             from_half=False)
         return self.rect(0, y, 900, 40, from_half=False)
 
 
@@ -139,9 +143,17 @@ def phase_header(phase):
     return b"----- PHASE %d -----\r\n" % phase
 
 
-def examination_header(participant, experimenter):
-    """The header that "Új vizsgálat" writes; names as code page 1250 bytes."""
-    return (b"\r\nKelora - Acq. Equiv.\r\nSubject ID: " + participant + b"\r\n"
+def examination_header(participant, experimenter, language=None):
+    """The header that "Új vizsgálat" writes; names as code page 1250 bytes.
+
+    language: the code of an examination in another language than
+    Hungarian, whose title line names it and the names' encoding, and
+    whose names are UTF-8 bytes.
+    """
+    title = b"Kelora - Acq. Equiv."
+    if language is not None:
+        title += b" (" + language.encode() + b", UTF-8)"
+    return (b"\r\n" + title + b"\r\nSubject ID: " + participant + b"\r\n"
             + b"Experimenter: " + experimenter + b"\r\n")
 
 
@@ -224,8 +236,9 @@ class Expected:
     correctness and the test-item marks.
     """
 
-    def __init__(self, participant, experimenter):
+    def __init__(self, participant, experimenter, language=None):
         self.participant, self.experimenter = participant, experimenter
+        self.language = language
 
     def build(self, actual, trials, open_trial_at_end=None, complete=False):
         """(expected bytes, problems) for the examination `actual`.
@@ -236,7 +249,7 @@ class Expected:
             examination left open, if any.
         """
         problems = []
-        out = examination_header(self.participant, self.experimenter)
+        out = examination_header(self.participant, self.experimenter, self.language)
         rest = actual[len(out):]
         date = DATE_BLOCK.match(rest)
         if not date:
@@ -317,7 +330,7 @@ class Participant:
     """
 
     def __init__(self, desktop, program, workdir, participant, experimenter=None,
-                 shoot=None):
+                 shoot=None, titles=None, right_to_left=False):
         self.desktop, self.program, self.workdir = desktop, program, workdir
         self.participant, self.experimenter = participant, experimenter
         self.result_path = os.path.join(workdir, "Kelora_" + participant[:39])
@@ -336,6 +349,11 @@ class Participant:
         # {what: press(window)}: the keys that dismiss that screen, pressed
         # by press() instead of the one Left key.
         self.keys_at = {}
+        # The windows' titles (instruction window, experiment window) in the
+        # examination's language, and its reading direction.
+        self.instruction_title, self.experiment_title = (
+            titles or (INSTRUCTION_TITLE, EXPERIMENT_TITLE))
+        self.right_to_left = right_to_left
 
     # waiting on the program
 
@@ -417,12 +435,13 @@ class Participant:
 
     def dismiss_screen(self, what, last_line_y, key="g"):
         """Waits for an instruction screen, checks its lines' colours, presses a Left key."""
-        window = self.wait_window(what, INSTRUCTION_TITLE)
+        window = self.wait_window(what, self.instruction_title)
         self.desktop.focus(window)
         layout = Layout(window)
         shot = self.desktop.wait_settled(what, window=window)
         self.snap(what, shot)
-        if SCREEN_LAST_LINE_COLOUR not in colours_in(shot, layout.screen_line(last_line_y)):
+        if SCREEN_LAST_LINE_COLOUR not in colours_in(
+                shot, layout.screen_line(last_line_y, self.right_to_left)):
             path = self.desktop.save(shot, f"{what}-unexpected").path
             raise harness.HarnessError(f"{what}: no dark blue last line at y {last_line_y}; "
                                        f"screen: {path}")
@@ -441,7 +460,7 @@ class Participant:
         self.find_experiment_window()
 
     def find_experiment_window(self):
-        window = self.wait_window("the experiment window", EXPERIMENT_TITLE)
+        window = self.wait_window("the experiment window", self.experiment_title)
         self.experiment_window = window
         self.layout = Layout(window)
         self.desktop.focus(window)

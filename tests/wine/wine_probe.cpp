@@ -34,6 +34,12 @@
 //                           SC_CLOSE, posted), which a disabled window ignores.
 //   wine_probe close HWND   posts WM_CLOSE to the window, as Task Manager's
 //                           "End task" and a shutdown do, disabled or not.
+//   wine_probe status HWND  prints one JSON array, UTF-8: the text of each
+//                           part of the status bar of the top-level window
+//                           (SB_GETTEXTW into a buffer inside the window's
+//                           own process, since the system does not carry a
+//                           common control's text across processes), and
+//                           whether the part reads right to left.
 //   wine_probe codepages    prints the ANSI and the OEM code page of the
 //                           process ("1252 437"): what the system locale,
 //                           the "language for non-Unicode programs", gives.
@@ -47,7 +53,8 @@
 // opened or locked; 2 for bad arguments.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// after windows.h, whose types it uses
+// after windows.h, whose types they use
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <cstdint>
@@ -287,6 +294,67 @@ int PrintConsole(const char* name) {
   return 0;
 }
 
+// The status bar among the window's children, or null.
+HWND StatusBarOf(HWND window) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM out) -> BOOL {
+        if (lstrcmpiA(ClassOf(child).c_str(), "msctls_statusbar32") != 0) {
+          return TRUE;
+        }
+        *reinterpret_cast<HWND*>(out) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+int PrintStatusBar(HWND window) {
+  HWND bar = IsWindow(window) ? StatusBarOf(window) : nullptr;
+  if (bar == nullptr) {
+    std::fprintf(stderr, "wine_probe: no status bar in that window\n");
+    return 1;
+  }
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(bar, &process_id);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE,
+                  FALSE, process_id);
+  if (process == nullptr) return 1;
+  constexpr std::size_t kRoom = 256;
+  void* remote = VirtualAllocEx(process, nullptr, kRoom * sizeof(wchar_t),
+                                MEM_COMMIT, PAGE_READWRITE);
+  if (remote == nullptr) {
+    CloseHandle(process);
+    return 1;
+  }
+  const int parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
+  std::string json = "[";
+  for (int part = 0; part < parts; ++part) {
+    const LRESULT length_and_type =
+        SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0);
+    std::wstring text(kRoom, L'\0');
+    int length = 0;
+    if (LOWORD(length_and_type) < kRoom) {
+      SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(remote));
+      SIZE_T read = 0;
+      ReadProcessMemory(process, remote, text.data(), kRoom * sizeof(wchar_t),
+                        &read);
+      length = LOWORD(length_and_type);
+    }
+    if (part > 0) json += ", ";
+    json += "{\"text\": " + Json(Utf8(text.data(), length)) + ", \"rtl\": " +
+            ((HIWORD(length_and_type) & SBT_RTLREADING) ? "true" : "false") +
+            "}";
+  }
+  json += "]\n";
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  Print(json);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,6 +364,8 @@ int main(int argc, char** argv) {
     return Obstruct(argv[2], command == "lock");
   }
   if (command == "codepages" && argc == 2) return PrintCodePages();
+  if (command == "status" && argc == 3)
+    return PrintStatusBar(WindowFrom(argv[2]));
   if (command == "message" && argc == 3) {
     return PrintMessage(std::strtoul(argv[2], nullptr, 10));
   }
