@@ -181,13 +181,26 @@ LRESULT OnPaint(HWND window) {
   return 0;
 }
 
-// WM_KEYDOWN and WM_CHAR. Esc ends the examination, on every layout; a key
-// held down answers once, with its press: its repeats belong to no trial,
-// the next one's included.
-LRESULT OnKey(HWND window, UINT message, WPARAM code, LPARAM key_data) {
+// Esc, by its virtual key, ends the examination on every layout (outside
+// the feedback interval). Every other key goes on as before: its answer, if
+// any, comes with its WM_CHAR.
+LRESULT OnKeyDown(HWND window, WPARAM virtual_key, LPARAM key_data) {
+  if (!state.engine->answered() &&
+      MeaningOfKeyMessage(WM_KEYDOWN, virtual_key, key_data,
+                          AnswerKeysOf(*state.context->language)) ==
+          KeyMeaning::End) {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  return DefWindowProcW(window, WM_KEYDOWN, virtual_key, key_data);
+}
+
+// A key held down answers once, with its press: its repeats belong to no
+// trial, the next one's included.
+LRESULT OnChar(HWND window, WPARAM character, LPARAM key_data) {
   if (state.engine->answered()) return 0;  // feedback interval: all ignored
   const KeyMeaning meaning = MeaningOfKeyMessage(
-      message, code, key_data, AnswerKeysOf(*state.context->language));
+      WM_CHAR, character, key_data, AnswerKeysOf(*state.context->language));
   if (meaning == KeyMeaning::End) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     return 0;
@@ -237,8 +250,9 @@ LRESULT CALLBACK ExperimentWindowProc(HWND window, UINT message, WPARAM wparam,
     case WM_PAINT:
       return OnPaint(window);
     case WM_KEYDOWN:
+      return OnKeyDown(window, wparam, lparam);
     case WM_CHAR:
-      return OnKey(window, message, wparam, lparam);
+      return OnChar(window, wparam, lparam);
     case WM_TIMER:
       return OnTimer(window);
     case WM_DESTROY:
