@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "code_page_1250_utf8.h"
 #include "result_format.h"
 #include "subject_file.h"
 
@@ -151,6 +152,9 @@ class ExaminationReader {
           return "expected \"Subject ID: \" and the participant's name";
         }
         exam_.participant = line.text.substr(rf::kSubjectIdLabel.size());
+        if (!NameFitsEncoding(exam_.participant)) {
+          return "the participant's name is no UTF-8, as the title line says";
+        }
         expect_ = Expect::Experimenter;
         return std::nullopt;
       case Expect::Experimenter:
@@ -158,6 +162,9 @@ class ExaminationReader {
           return "expected \"Experimenter: \" and the experimenter's name";
         }
         exam_.experimenter = line.text.substr(rf::kExperimenterLabel.size());
+        if (!NameFitsEncoding(exam_.experimenter)) {
+          return "the experimenter's name is no UTF-8, as the title line says";
+        }
         exam_.reached_names = true;
         expect_ = Expect::Date;
         return std::nullopt;
@@ -214,6 +221,11 @@ class ExaminationReader {
     Phase,
     Nothing
   };
+
+  // Any bytes are code page 1250; a UTF-8 name must be well-formed.
+  bool NameFitsEncoding(std::string_view name) const {
+    return exam_.names != NameEncoding::Utf8 || IsUtf8(name);
+  }
 
   // The date line and the time line are one piece, the date block; each is
   // checked against the writer's rendering of the numbers read from it.
@@ -513,6 +525,33 @@ class ExaminationReader {
   bool cut_line_kept_ = false;
 };
 
+// Whether text is the beginning, shorter than the whole, of a title line:
+// of "Kelora - Acq. Equiv.", or of one that names a language and "UTF-8".
+bool BeginsLikeTitle(std::string_view text) {
+  if (text.size() < rf::kTitle.size()) return rf::kTitle.starts_with(text);
+  if (!text.starts_with(rf::kTitle)) return false;
+  text.remove_prefix(rf::kTitle.size());
+  if (text.size() <= rf::kTitleLanguageOpen.size()) {
+    return !text.empty() && rf::kTitleLanguageOpen.starts_with(text);
+  }
+  if (!text.starts_with(rf::kTitleLanguageOpen)) return false;
+  text.remove_prefix(rf::kTitleLanguageOpen.size());
+  const std::size_t separator = text.find(rf::kTitleEncodingSeparator[0]);
+  const std::string_view code = text.substr(0, separator);
+  if (code.size() > rf::kLanguageCodeLimit ||
+      code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV"
+                             "WXYZ0123456789-") != std::string_view::npos) {
+    return false;
+  }
+  if (separator == std::string_view::npos) return true;
+  if (!rf::IsLanguageCode(code)) return false;
+  const std::string rest = std::string(rf::kTitleEncodingSeparator) +
+                           std::string(rf::kUtf8Encoding) +
+                           std::string(rf::kTitleLanguageClose);
+  text.remove_prefix(separator);
+  return text.size() < rest.size() && rest.starts_with(text);
+}
+
 // Whether lines [first, end) are what the program leaves after an
 // examination when it stops at the start of the next examination header,
 // whose first piece begins with CR LF and the title: that CR LF as an empty
@@ -525,8 +564,7 @@ bool IsHeaderStart(const std::vector<Line>& lines, std::size_t first,
     const std::string_view text = lines[k].text;
     if (!(last_open && k + 1 == end)) {
       if (!text.empty()) return false;
-    } else if (text.size() >= rf::kTitle.size() ||
-               !rf::kTitle.starts_with(text) ||
+    } else if (!BeginsLikeTitle(text) ||
                (k == first && !after_opening && !text.empty())) {
       return false;
     }
@@ -536,11 +574,16 @@ bool IsHeaderStart(const std::vector<Line>& lines, std::size_t first,
 
 }  // namespace
 
+std::string NameInUtf8(const Examination& exam, std::string_view name) {
+  return exam.names == NameEncoding::Utf8 ? std::string(name)
+                                          : Cp1250ToUtf8(name);
+}
+
 ReadResult ReadResultFile(std::string_view bytes) {
   ReadResult result;
   const std::vector<Line> lines = SplitLines(bytes);
   if (lines.size() < 2 || !lines[0].text.empty() || !lines[0].terminated ||
-      lines[1].text != rf::kTitle) {
+      !rf::ReadTitleLine(lines[1].text)) {
     result.errors.push_back(
         {1, bytes.empty() ? "an empty file, not a result file"
                           : "not a result file: it does not begin with an "
@@ -551,14 +594,20 @@ ReadResult ReadResultFile(std::string_view bytes) {
   result.is_result_file = true;
 
   std::vector<std::size_t> titles;  // indices of the title lines
+  std::vector<rf::Title> told;      // what each of them tells
   for (std::size_t k = 1; k < lines.size(); ++k) {
-    if (lines[k].text == rf::kTitle) titles.push_back(k);
+    if (std::optional<rf::Title> title = rf::ReadTitleLine(lines[k].text)) {
+      titles.push_back(k);
+      told.push_back(std::move(*title));
+    }
   }
 
   for (std::size_t e = 0; e < titles.size(); ++e) {
     Examination exam;
     exam.index = e + 1;
     exam.first_line = lines[titles[e]].number;
+    exam.language = told[e].language;
+    exam.names = told[e].names;
     // The next header begins with CR LF: after a finished line that makes
     // an empty line; after a line left open it ends that line instead.
     std::size_t end = lines.size();

@@ -50,8 +50,15 @@ using SoundPairs = std::array<std::pair<std::uint8_t, std::uint8_t>, 4>;
 struct Examination {
   std::size_t index = 0;       // 1 for the file's first examination
   std::size_t first_line = 0;  // the line of its "Kelora - Acq. Equiv."
-  // Code page 1250 bytes as they stand in the file. Empty also when the
-  // examination ended before its line was written (see reached_names).
+  // The language it was run in, by its code, and how its names are kept,
+  // as its title line tells: "Kelora - Acq. Equiv." alone is Hungarian in
+  // code page 1250, as every file written before languages came;
+  // "Kelora - Acq. Equiv. (en, UTF-8)" is English with UTF-8 names.
+  std::string language = "hu";
+  NameEncoding names = NameEncoding::CodePage1250;
+  // The bytes as they stand in the file, in the encoding above (UTF-8 is
+  // checked to be well-formed). Empty also when the examination ended
+  // before its line was written (see reached_names).
   std::string participant;
   std::string experimenter;
   bool reached_names = false;             // both name lines are there
@@ -98,5 +105,9 @@ struct ReadResult {
 // experimenter's line and the date line (left by an aa.cfg that ended with a
 // line break) are read past with one warning.
 ReadResult ReadResultFile(std::string_view bytes);
+
+// A name of the examination (its participant or experimenter) in UTF-8,
+// whatever the file keeps it in.
+std::string NameInUtf8(const Examination& exam, std::string_view name);
 
 }  // namespace kelora

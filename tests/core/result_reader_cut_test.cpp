@@ -30,9 +30,18 @@ bool SameDate(const LocalTime& a, const LocalTime& b) {
          a.hour == b.hour && a.minute == b.minute && a.second == b.second;
 }
 
-TEST(ResultReaderCut, AtEveryByteOfACompleteFile) {
+// The Hungarian examination, and the English one whose title line names its
+// language and whose names are UTF-8.
+class ResultReaderCut : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Goldens, ResultReaderCut,
+    ::testing::Values("complete_seed1234.txt",
+                      "languages/complete_en_seed1234.txt"));
+
+TEST_P(ResultReaderCut, AtEveryByteOfACompleteFile) {
   const std::string golden = kelora::testing::ReadBytes(
-      std::string(KELORA_GOLDEN_DIR) + "/complete_seed1234.txt");
+      std::string(KELORA_GOLDEN_DIR) + "/" + GetParam());
   const ReadResult whole = ReadResultFile(golden);
   ASSERT_TRUE(whole.errors.empty());
   ASSERT_EQ(whole.examinations.size(), 1u);
@@ -121,7 +130,11 @@ TEST(ResultReaderCut, AtEveryByteOfACompleteFile) {
       EXPECT_EQ(exam.open_trial->stimulus, cut_trial->stimulus);
       EXPECT_EQ(exam.open_trial->target, cut_trial->target);
     }
-    // What the beginning holds is the whole file's.
+    // What the beginning holds is the whole file's; the language once the
+    // title line is whole.
+    if (cut >= title_end - 2) {
+      EXPECT_EQ(exam.language, full.language);
+    }
     if (exam.reached_names) {
       EXPECT_EQ(exam.participant, full.participant);
       EXPECT_EQ(exam.experimenter, full.experimenter);

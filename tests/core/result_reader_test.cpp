@@ -50,7 +50,8 @@ std::string Rewrite(const std::vector<Examination>& exams) {
   SubjectFile subject(files);
   EXPECT_TRUE(subject.Open("f"));
   for (const Examination& exam : exams) {
-    subject.WriteExaminationHeader(exam.participant, exam.experimenter);
+    subject.WriteExaminationHeader(exam.language, exam.participant,
+                                   exam.experimenter);
     if (!exam.date) continue;
     files.now = *exam.date;
     subject.WriteDateBlock(AssignmentOf(*exam.sound_pairs));
@@ -92,6 +93,88 @@ TEST(ResultReader, GoldenExaminationsRewriteByteForByte) {
 // when aa.cfg held "Lab2" and a line break: an empty line between the
 // experimenter's line and the date. It reads as the clean file, with one
 // warning at that line; so do two such lines, and an examination after it.
+// A file of one participant examined in several languages: each
+// examination's title line tells its language and its names' encoding, an
+// old title line is Hungarian in code page 1250, and the whole file is
+// rewritten byte for byte from what was read.
+TEST(ResultReader, ExaminationsInSeveralLanguages) {
+  const std::string bytes = ReadGolden("early_end_seed1.txt") +
+                            ReadGolden("languages/complete_en_seed1234.txt") +
+                            ReadGolden("languages/early_end_ar_seed1.txt") +
+                            ReadGolden("complete_seed1234.txt");
+  const ReadResult read = ReadResultFile(bytes);
+  ASSERT_TRUE(read.errors.empty()) << read.errors[0].message;
+  EXPECT_TRUE(read.warnings.empty());
+  ASSERT_EQ(read.examinations.size(), 4u);
+  const struct {
+    const char* language;
+    NameEncoding names;
+    std::string participant;  // UTF-8
+    std::string experimenter;
+    bool completed;
+  } expected[] = {
+      {"hu", NameEncoding::CodePage1250,
+       "Kov\xC3\xA1"
+       "cs \xC3\x96"
+       "d\xC3\xB6n",
+       "", false},
+      {"en", NameEncoding::Utf8,
+       "S\xC3\xB8ren \xC3\x98"
+       "deg\xC3\xA5rd",
+       "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD "
+       "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2",
+       true},
+      {"ar", NameEncoding::Utf8, "\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF",
+       "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7", false},
+      {"hu", NameEncoding::CodePage1250, "P017", "Lab2", true},
+  };
+  for (std::size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const Examination& exam = read.examinations[k];
+    EXPECT_EQ(exam.index, k + 1);
+    EXPECT_EQ(exam.language, expected[k].language);
+    EXPECT_EQ(exam.names, expected[k].names);
+    EXPECT_EQ(NameInUtf8(exam, exam.participant), expected[k].participant);
+    EXPECT_EQ(NameInUtf8(exam, exam.experimenter), expected[k].experimenter);
+    EXPECT_EQ(exam.completed, expected[k].completed);
+  }
+  EXPECT_EQ(Rewrite(read.examinations), bytes);
+}
+
+// A name that is no UTF-8 where the title line says UTF-8 skips its
+// examination, as any line that breaks the format; the others are read.
+TEST(ResultReader, NameThatIsNoUtf8SkipsItsExamination) {
+  const std::string english = ReadGolden("languages/complete_en_seed1234.txt");
+  const std::string complete = ReadGolden("complete_seed1234.txt");
+  for (const char* label : {"Subject ID: ", "Experimenter: "}) {
+    SCOPED_TRACE(label);
+    std::string broken = english;
+    const std::size_t at = broken.find(label) + std::string(label).size();
+    broken[at] = '\xF8';  // code page 1250's "ř", no UTF-8
+    const std::string file = complete + broken + complete;
+    const ReadResult read = ReadResultFile(file);
+    ASSERT_EQ(read.errors.size(), 1u);
+    const std::size_t name_at = complete.size() + at;
+    EXPECT_EQ(read.errors[0].line,
+              1 + std::count(file.begin(), file.begin() + name_at, '\n'));
+    EXPECT_NE(read.errors[0].message.find("examination 2 skipped: the"),
+              std::string::npos)
+        << read.errors[0].message;
+    EXPECT_NE(read.errors[0].message.find("name is no UTF-8"),
+              std::string::npos);
+    ASSERT_EQ(read.examinations.size(), 2u);
+    EXPECT_EQ(read.examinations[1].index, 3u);
+  }
+  // The same bytes under an old title line are code page 1250.
+  std::string old = english;
+  old.replace(2, std::string("Kelora - Acq. Equiv. (en, UTF-8)").size(),
+              "Kelora - Acq. Equiv.");
+  const ReadResult read = ReadResultFile(old);
+  ASSERT_EQ(read.examinations.size(), 1u);
+  EXPECT_EQ(read.examinations[0].language, "hu");
+  EXPECT_EQ(NameInUtf8(read.examinations[0], "S\xC3\xB8"), "S\xC4\x82\xC2\xB8");
+}
+
 TEST(ResultReader, LineEndAfterTheExperimenterIsReadPast) {
   const std::string clean = ReadGolden("complete_seed1234.txt");
   const std::string faulty = ReadGolden("experimenter_line_end.txt");
@@ -449,20 +532,32 @@ void ExpectSameTrials(const std::vector<TrialRecord>& got,
 TEST(ResultReader, CutAfterEveryByte) {
   const std::string early = ReadGolden("early_end_seed1.txt");
   const std::string complete = ReadGolden("complete_seed1234.txt");
+  const std::string english = ReadGolden("languages/complete_en_seed1234.txt");
+  const std::string arabic = ReadGolden("languages/early_end_ar_seed1.txt");
   const std::size_t title_end = 2 + std::string("Kelora - Acq. Equiv.").size();
-  for (const std::string& whole : {early + complete, complete + early}) {
+  for (const std::string& whole :
+       {early + complete, complete + early, early + english, english + arabic,
+        arabic + complete}) {
     const ReadResult reference = ReadResultFile(whole);
     ASSERT_EQ(reference.examinations.size(), 2u);
     const std::size_t second = whole.find("\r\nKelora", 2);
-    for (std::size_t size = title_end; size <= whole.size(); ++size) {
+    // Where each title line ends, before its CR LF.
+    const std::size_t first_title_end = whole.find("\r\n", 2);
+    const std::size_t second_title_end = whole.find("\r\n", second + 2);
+    for (std::size_t size = first_title_end; size <= whole.size(); ++size) {
       const std::string bytes = whole.substr(0, size);
       SCOPED_TRACE(size);
       const ReadResult read = ReadResultFile(bytes);
       ASSERT_TRUE(read.errors.empty()) << read.errors[0].message;
-      const bool in_second = size >= second + title_end;
+      // A title line that names a language, cut right after
+      // "Kelora - Acq. Equiv.", is that title line of a Hungarian
+      // examination, cut off; a longer part of it is the start of a header.
+      const bool title_alone = size == second + title_end;
+      const bool in_second = size >= second_title_end || title_alone;
       ASSERT_EQ(read.examinations.size(), in_second ? 2u : 1u);
       const Examination& exam = read.examinations.back();
       const Examination& whole_exam = reference.examinations[in_second];
+      EXPECT_EQ(exam.language, title_alone ? "hu" : whole_exam.language);
       // The lines wholly there: every line ended by CR LF, and the last one
       // if it has all of its text.
       std::size_t lines = std::count(bytes.begin(), bytes.end(), '\n');

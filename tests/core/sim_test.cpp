@@ -58,6 +58,13 @@ TEST(SimArgs, RefusesBadArguments) {
       {{"--seed", "1", "--answers", "c", "--out", "f", "--experimenter",
         "Lab\t2"},
        "--experimenter must not hold control characters"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--language", "en_US"},
+       "--language must be a language code such as en, de or sr-Latn: "
+       "'en_US'"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--language", ""},
+       "--language must be a language code"},
+      {{"--seed", "1", "--answers", "c", "--out", "f", "--language"},
+       "--language needs a value"},
   };
   for (const BadArgs& c : cases) {
     const ParseResult result = ParseSimArgs(c.args);
@@ -170,6 +177,67 @@ std::string ReadGolden(const std::string& name) {
                                     name);
 }
 
+// Outside Hungarian a name in any script is kept as typed, in UTF-8, and
+// the other rules count its characters; --language may come before or after
+// the names.
+TEST(SimArgs, NamesInAnyScriptOutsideHungarian) {
+  struct Case {
+    const char* language;
+    const char* flag;
+    std::string typed;
+    const char* error_part;  // empty: kept as typed
+  };
+  std::string cyrillic_49;
+  for (int k = 0; k < 49; ++k) cyrillic_49 += "\xD0\x96";
+  const Case cases[] = {
+      {"en", "--participant",
+       "S\xC3\xB8ren \xC3\x98"
+       "deg\xC3\xA5rd",
+       ""},
+      {"ru", "--experimenter", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", ""},
+      {"ar", "--participant", "\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF", ""},
+      {"el", "--participant", "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7", ""},
+      {"fr", "--experimenter", "H\xC3\xA9l\xC3\xA8ne \xF0\x9F\x98\x80", ""},
+      {"ru", "--participant", cyrillic_49, ""},
+      {"ru", "--participant", cyrillic_49 + "\xD0\x96",
+       "--participant takes at most 49 characters, this one has 50"},
+      {"en", "--participant",
+       "Kov\xE1"
+       "cs",
+       "--participant is no UTF-8 text: a byte 0xE1 begins no UTF-8 character"},
+      {"ru", "--participant", "\xD0\x98/x", "must not hold \\, / or :"},
+      {"ru", "--participant", "\xD0\x98.", "must not end in a dot"},
+      {"ar", "--experimenter", "=\xD8\xA3", "must not begin with ="},
+      {"ru", "--experimenter", "\xD0\x98\n", "must not hold control"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const bool language_first : {true, false}) {
+      std::vector<std::string> args = {"--seed", "1",     "--answers",
+                                       "c",      "--out", "f"};
+      const std::vector<std::string> name = {c.flag, c.typed};
+      const std::vector<std::string> language = {"--language", c.language};
+      args.insert(args.end(), language_first ? language.begin() : name.begin(),
+                  language_first ? language.end() : name.end());
+      args.insert(args.end(), language_first ? name.begin() : language.begin(),
+                  language_first ? name.end() : language.end());
+      const ParseResult result = ParseSimArgs(args);
+      if (*c.error_part != '\0') {
+        EXPECT_FALSE(result.options.has_value());
+        EXPECT_NE(result.error.find(c.error_part), std::string::npos)
+            << result.error;
+        continue;
+      }
+      ASSERT_TRUE(result.options.has_value()) << result.error;
+      EXPECT_EQ(result.options->language, c.language);
+      EXPECT_EQ(std::string(c.flag) == "--participant"
+                    ? result.options->participant
+                    : result.options->experimenter,
+                c.typed);
+    }
+  }
+}
+
 struct GoldenCase {
   const char* golden;
   std::vector<std::string> args;
@@ -228,6 +296,57 @@ TEST(SimGolden, WholeExaminations) {
     EXPECT_EQ(outcome.completed, c.completed);
     EXPECT_TRUE(
         SameBytes(files.files[parsed.options->out], ReadGolden(c.golden)));
+  }
+}
+
+// The same examinations in English and in Arabic, with names in other
+// scripts: the title line names the language and "UTF-8", the names are
+// UTF-8, and every byte after the names is the Hungarian examination's.
+TEST(SimGolden, WholeExaminationsInOtherLanguages) {
+  std::vector<std::string> english = CompleteSeed1234Args();
+  english[5] =
+      "S\xC3\xB8ren \xC3\x98"
+      "deg\xC3\xA5rd";  // --participant
+  english[7] =          // --experimenter
+      "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD "
+      "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2";
+  english.insert(english.end(), {"--language", "en"});
+  const struct {
+    const char* golden;
+    const char* hungarian;
+    std::vector<std::string> args;
+    bool completed;
+  } cases[] = {
+      {"languages/complete_en_seed1234.txt", "complete_seed1234.txt", english,
+       true},
+      {"languages/early_end_ar_seed1.txt",
+       "early_end_seed1.txt",
+       {"--seed", "1", "--answers", "wccccwcc", "--stop-after", "9",
+        "--language", "ar", "--participant", "\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF",
+        "--experimenter", "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7", "--date",
+        "2025-01-01T00:00:00", "--out",
+        "Kelora_\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    const ParseResult parsed = ParseSimArgs(c.args);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+    FakeFileLayer files;
+    const SimOutcome outcome = Simulate(*parsed.options, files);
+    EXPECT_TRUE(outcome.opened);
+    EXPECT_FALSE(outcome.write_failed);
+    EXPECT_EQ(outcome.completed, c.completed);
+    EXPECT_EQ(files.encodings[parsed.options->out], NameEncoding::Utf8);
+    const std::string& bytes = files.files[parsed.options->out];
+    const std::string golden = ReadGolden(c.golden);
+    EXPECT_TRUE(SameBytes(bytes, golden));
+    // From the date line on, the Hungarian examination's bytes.
+    const std::string hungarian = ReadGolden(c.hungarian);
+    const std::size_t date = golden.find("\r\n20") + 2;
+    const std::size_t hungarian_date = hungarian.find("\r\n20") + 2;
+    EXPECT_TRUE(
+        SameBytes(golden.substr(date), hungarian.substr(hungarian_date)));
   }
 }
 

@@ -42,7 +42,9 @@ std::size_t TitleCount(std::string_view bytes) {
     // A CR before the line's LF, or before the end of the file where a
     // write was cut between the two, is no part of the line.
     if (end > start && bytes[end - 1] == '\r') --end;
-    if (bytes.substr(start, end - start) == result_format::kTitle) ++count;
+    if (result_format::ReadTitleLine(bytes.substr(start, end - start))) {
+      ++count;
+    }
     start = next;
   }
   return count;
@@ -187,8 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         "one trials row per answered trial");
   Check(texts.plots.size() == read.examinations.size(),
         "one plot per examination");
-  Check(IsUtf8(texts.summary) && IsUtf8(texts.trials),
-        "the tables are UTF-8");
+  Check(IsUtf8(texts.summary) && IsUtf8(texts.trials), "the tables are UTF-8");
   for (const report::Plot& plot : texts.plots) {
     Check(IsUtf8(plot.svg), "the plots are UTF-8");
   }

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         "the file written reads without an error");
   Check(read.examinations.size() == 1, "one examination");
   const Examination& exam = read.examinations[0];
+  Check(exam.language == options.language, "the language asked for");
   Check(exam.participant == options.participant &&
             exam.experimenter == options.experimenter,
         "the names as given");
