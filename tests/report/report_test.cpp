@@ -273,7 +273,7 @@ TEST(ReportCommandLine, GoodFilesToStandardOutput) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.err.empty()) << run.err;
   EXPECT_EQ(run.out.find("file\texam\tparticipant\t"), 0u);
-  EXPECT_NE(run.out.find("\r\n" + p101 + "\t1\tP101\tLab1\t2024-05-13\t"),
+  EXPECT_NE(run.out.find("\r\n" + p101 + "\t1\tP101\tLab1\thu\t2024-05-13\t"),
             std::string::npos);
   EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
 }
@@ -320,10 +320,10 @@ TEST(ReportCommandLine, NamesThatBeginLikeAFormulaAreWarnedOfOnce) {
                          file +
                          ": warning: experimenter \"@Lab 1\" begins with "
                          "\"@\", which a spreadsheet takes for a formula\n");
-  EXPECT_NE(run.out.find("\r\n" + file + ",1,=1+1,@Lab 1,2024-05-14,"),
+  EXPECT_NE(run.out.find("\r\n" + file + ",1,=1+1,@Lab 1,hu,2024-05-14,"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\r\n" + file + ",2,=1+1,@Lab 1,2024-05-14,"),
+  EXPECT_NE(run.out.find("\r\n" + file + ",2,=1+1,@Lab 1,hu,2024-05-14,"),
             std::string::npos);
 }
 

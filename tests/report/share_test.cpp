@@ -392,7 +392,7 @@ TEST_F(Share, CodesStayFromOneExportToTheNext) {
   ASSERT_EQ(rows.size(), 5u);
   std::vector<std::string> order;
   for (std::size_t r = 1; r < rows.size(); ++r) {
-    order.push_back(rows[r][1] + " " + rows[r][2] + " " + rows[r][3]);
+    order.push_back(rows[r][1] + " " + rows[r][2] + " " + rows[r][4]);
   }
   EXPECT_EQ(order, (std::vector<std::string>{
                        "K001 E01 2024-06-02", "K002 E01 2024-06-03",
@@ -567,9 +567,10 @@ TEST_F(Share, APersonInTwoRolesHasACodeInEach) {
     ASSERT_EQ(rows.size(), 5u);
     ASSERT_EQ(rows[0][1], "participant");
     ASSERT_EQ(rows[0][2], "experimenter");
+    ASSERT_EQ(rows[0][4], "date");
     std::vector<std::string> codes;
     for (std::size_t r = 1; r < rows.size(); ++r) {
-      codes.push_back(rows[r][1] + " " + rows[r][2] + " " + rows[r][3]);
+      codes.push_back(rows[r][1] + " " + rows[r][2] + " " + rows[r][4]);
     }
     // Her pilot is K004's, whose code tells nothing of E01's.
     EXPECT_EQ(codes, (std::vector<std::string>{

@@ -292,7 +292,7 @@ TEST(Groups, JoinedIntoBothTablesWithWarnings) {
   EXPECT_EQ(
       texts.summary.substr(texts.summary.rfind("Kelora_T03")).find(",,\r\n"),
       texts.summary.substr(texts.summary.rfind("Kelora_T03")).size() - 4);
-  EXPECT_NE(texts.phases.find("\r\nKelora_P106,2,P106,7g,12,0,0.0000,,790.0,"
+  EXPECT_NE(texts.phases.find("\r\nKelora_P106,2,P106,hu,7g,12,0,0.0000,,790.0,"
                               "790.0,790.0,790.0,B,40\r\n"),
             std::string::npos);
   EXPECT_TRUE(texts.group_summary.empty());

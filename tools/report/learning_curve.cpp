@@ -147,12 +147,12 @@ void DrawHeading(SvgWriter& svg, const ExaminationRow& row, char decimal_mark) {
   const Examination& exam = row.exam;
   const std::string name = exam.participant.empty()
                                ? std::string("(no participant name)")
-                               : Cp1250ToUtf8(exam.participant);
+                               : NameInUtf8(exam, exam.participant);
   svg.Text(kLeft, 24, name, R"(font-size="16" font-weight="bold")");
   std::string rest = ", examination " + std::to_string(exam.index) +
                      " \xC2\xB7 " + DateTime(exam);
   if (!exam.experimenter.empty()) {
-    rest += " \xC2\xB7 experimenter " + Cp1250ToUtf8(exam.experimenter);
+    rest += " \xC2\xB7 experimenter " + NameInUtf8(exam, exam.experimenter);
   }
   const std::size_t rest_length = Characters(rest).size();
   const std::size_t budget =
@@ -297,7 +297,7 @@ std::string LearningCurveSvg(const ExaminationRow& row, char decimal_mark) {
   SvgWriter svg = StartPicture(
       kWidth, kHeight,
       R"(font-family="DejaVu Sans, Arial, sans-serif" font-size="12")",
-      "Learning curve of " + Cp1250ToUtf8(exam.participant) + ", " +
+      "Learning curve of " + NameInUtf8(exam, exam.participant) + ", " +
           std::string(row.file) + ", examination " + std::to_string(exam.index),
       "#ffffff");
   const Layout x(exam.trials.size());

@@ -123,11 +123,11 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
     std::vector<std::string> formula_names;
     for (const Examination& exam : read.examinations) {
       const Measures measures = ComputeMeasures(exam, study.sounds);
-      const std::string participant = Cp1250ToUtf8(exam.participant);
+      const std::string participant = NameInUtf8(exam, exam.participant);
       WarnOfFormulaStart(file.path, "participant", participant, formula_names,
                          texts.warnings);
       WarnOfFormulaStart(file.path, "experimenter",
-                         Cp1250ToUtf8(exam.experimenter), formula_names,
+                         NameInUtf8(exam, exam.experimenter), formula_names,
                          texts.warnings);
       std::span<const std::string> joined;
       if (study.groups) {

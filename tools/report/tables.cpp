@@ -122,11 +122,18 @@ std::vector<SummaryColumn> MakeSummaryColumns() {
        }},
       {"participant", "the participant's name (Subject ID)",
        [](CsvWriter& csv, const ExaminationRow& r) {
-         csv.Text(Cp1250ToUtf8(r.exam.participant));
+         csv.Text(NameInUtf8(r.exam, r.exam.participant));
        }},
       {"experimenter", "the experimenter's name",
        [](CsvWriter& csv, const ExaminationRow& r) {
-         csv.Text(Cp1250ToUtf8(r.exam.experimenter));
+         csv.Text(NameInUtf8(r.exam, r.exam.experimenter));
+       }},
+      {"language",
+       "the language the examination was run in, by its code: hu for "
+       "Hungarian (every file written before kelora.exe had languages), en "
+       "for English, or the code of the language file",
+       [](CsvWriter& csv, const ExaminationRow& r) {
+         csv.Text(r.exam.language);
        }},
       {"date", "date of the examination, YYYY-MM-DD",
        [](CsvWriter& csv, const ExaminationRow& r) {
@@ -235,7 +242,11 @@ std::vector<Column<TrialRow>> MakeTrialColumns() {
        }},
       {"participant", "the participant's name",
        [](CsvWriter& csv, const TrialRow& r) {
-         csv.Text(Cp1250ToUtf8(r.exam.exam.participant));
+         csv.Text(NameInUtf8(r.exam.exam, r.exam.exam.participant));
+       }},
+      {"language", "the language the examination was run in, by its code",
+       [](CsvWriter& csv, const TrialRow& r) {
+         csv.Text(r.exam.exam.language);
        }},
       {"phase", "1 to 6 acquisition, 7 the test phase",
        [](CsvWriter& csv, const TrialRow& r) { csv.Integer(r.trial.phase); }},
@@ -337,7 +348,11 @@ const std::vector<Column<PhaseRow>>& PhaseColumns() {
        }},
       {"participant", "the participant's name",
        [](CsvWriter& csv, const PhaseRow& r) {
-         csv.Text(Cp1250ToUtf8(r.exam.exam.participant));
+         csv.Text(NameInUtf8(r.exam.exam, r.exam.exam.participant));
+       }},
+      {"language", "the language the examination was run in, by its code",
+       [](CsvWriter& csv, const PhaseRow& r) {
+         csv.Text(r.exam.exam.language);
        }},
       {"phase",
        "1 to 6 the acquisition phases; 7r the trained items of the test "
