@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "code_page_1250_utf8.h"
+#include "csv.h"
 #include "file_system.h"
 #include "folders.h"
 #include "inputs.h"
@@ -77,6 +79,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TableCase{"summary.csv", {',', '.', false}, false},
                       TableCase{"summary_excel.csv", {';', ',', true}, false},
                       TableCase{"trials.csv", {',', '.', false}, true}));
+
+// Examinations in other languages than Hungarian, one of them in the same
+// file after a Hungarian one: each row names its examination's language,
+// and the names of every script are in the tables as typed, the Hungarian
+// examination's converted from code page 1250.
+TEST(ReportLanguages, EachExaminationNamesItsLanguage) {
+  std::vector<SourceFile> files;
+  for (const char* name : {"Kelora_Ahmad", "Kelora_Anna", "Kelora_Soren"}) {
+    files.push_back({name, Fixture(std::string("languages/") + name)});
+  }
+  const ReportTexts texts = BuildReport(files, {}, false);
+  EXPECT_TRUE(texts.messages.empty());
+  EXPECT_TRUE(texts.warnings.empty());
+  EXPECT_TRUE(SameBytes(texts.summary, Golden("languages_summary.csv")));
+  EXPECT_TRUE(SameBytes(texts.phases, Golden("languages_phases.csv")));
+  // Every trial row has its examination's language.
+  const auto rows = ReadCsvRows(texts.trials, ',');
+  ASSERT_GT(rows.size(), 1u);
+  ASSERT_EQ(rows[0][3], "language");
+  std::map<std::string, std::size_t> trials_by_language;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const std::string exam = rows[r][0] + " " + rows[r][1];
+    const std::string expected = exam == "Kelora_Ahmad 1"   ? "ar"
+                                 : exam == "Kelora_Anna 1"  ? "hu"
+                                 : exam == "Kelora_Anna 2"  ? "en"
+                                 : exam == "Kelora_Soren 1" ? "en"
+                                                            : "?";
+    EXPECT_EQ(rows[r][3], expected) << exam;
+    ++trials_by_language[rows[r][3]];
+  }
+  EXPECT_EQ(trials_by_language, (std::map<std::string, std::size_t>{
+                                    {"ar", 40}, {"en", 98 + 96}, {"hu", 10}}));
+}
 
 TEST(ReportPlots, OnePerExaminationMatchingGolden) {
   const ReportTexts texts = BuildReport(FixtureFiles(), {}, true);

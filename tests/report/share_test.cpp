@@ -787,5 +787,76 @@ TEST(NameKey, CountsPastTheDigitsItBeganWith) {
   EXPECT_FALSE(CodeBefore("K010", "K002"));
 }
 
+// A study of examinations in several languages, with names in several
+// scripts: the key holds each name as typed, the same experimenter in a
+// Hungarian and an English examination (code page 1250 in one, UTF-8 in the
+// other) gets one code, the data name each examination's language and hold
+// no byte of a name, and a second export with the key keeps every code.
+TEST_F(Share, NamesOfEveryScriptAndTheLanguages) {
+  const std::string root = Scratch("languages");
+  const std::string study = JoinPath(root, "data");
+  std::string error;
+  ASSERT_TRUE(MakeFolder(study, error)) << error;
+  for (const char* name : {"Kelora_Ahmad", "Kelora_Anna", "Kelora_Soren"}) {
+    WriteFile(JoinPath(study, name), Fixture(std::string("languages/") + name));
+  }
+  const InFolder in(root);
+  const std::vector<std::string> args = {"--share", "shared", "--key",
+                                         "key.csv", "data"};
+  const RunOutcome run = RunWith(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(SameBytes(testing::ReadBytes("key.csv"),
+                        Golden("share/languages_key.csv")));
+  const std::string summary =
+      testing::ReadBytes(JoinPath("shared/data", kSharedSummary));
+  EXPECT_TRUE(SameBytes(summary, Golden("share/languages_summary_data.csv")));
+  const std::string description =
+      testing::ReadBytes("shared/dataset_description.json");
+  EXPECT_NE(description.find("{\"@type\": \"PropertyValue\", \"name\": "
+                             "\"language\", \"description\": \"the language "
+                             "the examination was run in, by its code"),
+            std::string::npos);
+  const std::string names[] = {
+      "\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF",
+      "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7",
+      "Anna",
+      "Kov\xC3\xA1"
+      "cs",
+      "Kov\xE1"
+      "cs",
+      "S\xC3\xB8ren",
+      "\xC3\x98"
+      "deg\xC3\xA5rd",
+      "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD",
+      "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2"};
+  for (const char* file : {kSharedSummary, kSharedTrials, kSharedPhases}) {
+    const std::string bytes = testing::ReadBytes(JoinPath("shared/data", file));
+    for (const std::string& name : names) {
+      EXPECT_EQ(bytes.find(name), std::string::npos) << file << ": " << name;
+    }
+    const auto rows = ReadCsvRows(bytes, ',');
+    ASSERT_GT(rows.size(), 1u);
+    const auto column = std::find(rows[0].begin(), rows[0].end(), "language");
+    ASSERT_NE(column, rows[0].end()) << file;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      const std::string& language = rows[r][column - rows[0].begin()];
+      EXPECT_TRUE(language == "hu" || language == "en" || language == "ar")
+          << file << " row " << r << ": " << language;
+    }
+  }
+  for (const std::string& name : names) {
+    EXPECT_EQ(description.find(name), std::string::npos) << name;
+  }
+
+  // Again with the key: the same codes, no code added.
+  const RunOutcome again = RunWith(args);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.err.find("(no code added)"), std::string::npos) << again.err;
+  EXPECT_TRUE(SameBytes(testing::ReadBytes("key.csv"),
+                        Golden("share/languages_key.csv")));
+  EXPECT_TRUE(SameBytes(
+      testing::ReadBytes(JoinPath("shared/data", kSharedSummary)), summary));
+}
+
 }  // namespace
 }  // namespace kelora::report
