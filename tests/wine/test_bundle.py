@@ -258,6 +258,18 @@ class BundleRunTest(unittest.TestCase):
             self.assertEqual(code, 2, f"exit status: {out}{err}")
             self.assertIn("--participant holds U+0416 'Ж'", err)
             self.assertFalse(os.path.exists(os.path.join(self.folder, "Kelora_Zhenya")))
+        # In another language it keeps the name in UTF-8, in the title line's
+        # encoding, and names the file with it as kelora.exe does.
+        with self.subTest(tool="kelora-sim.exe", args="--language ru"):
+            code, out, err = self.run_tool("kelora-sim.exe", "--seed", "1", "--answers", "c",
+                                           "--stop-after", "1", "--language", "ru",
+                                           "--participant", "Женя", "--out", "Kelora_Женя")
+            self.assertEqual(code, 0, f"exit status: {out}{err}")
+            with open(os.path.join(self.folder, "Kelora_Женя"), "rb") as f:
+                written = f.read()
+            self.assertTrue(written.startswith(
+                "\r\nKelora - Acq. Equiv. (ru, UTF-8)\r\nSubject ID: Женя\r\n".encode()),
+                written[:80])
 
 
 def main():

@@ -11,7 +11,8 @@ none of which has "ő" or "ű". Wine takes its code pages from the locale each
 program starts in; the test first checks that it did.
 
 In the folder "Vizsgálat ő":
-- a command line names one result file outright, a folder "mappa ű" and a
+- a command line names one result file outright, a folder "mappa ű" (with
+  an English examination's file "Kelora_Søren Ødegård", its names UTF-8) and a
   wildcard "minta ő\\KELORA_TŰ*" (ignoring case), the first file once more,
   a groups table, the column to group by and every output under accented
   names: every participant is in the summary under the right name with its
@@ -53,6 +54,9 @@ COLUMN = "csoport ű"
 FILES = [
     ("", "Kelora_Bőrű Ödön", "Kelora_P101", "Bőrű Ödön", "A"),
     ("mappa ű", "Kelora_Kovács Ödön", "Kelora_Kovacs", "Kovács Ödön", "B"),
+    # An English examination, whose names are UTF-8 and whose file kelora.exe
+    # names "Kelora_" + the UTF-8 name.
+    ("mappa ű", "Kelora_Søren Ødegård", "languages/Kelora_Soren", "Søren Ødegård", "B"),
     ("minta ő", "Kelora_Tűz Ő", "Kelora_T03", "T-03", "A"),
 ]
 RUN_TIMEOUT = 120
@@ -84,8 +88,9 @@ class PathsTest(harness.DesktopTestCase):
             with open(os.path.join(OPTIONS.fixtures, fixture), "rb") as f:
                 data = f.read()
             # P101 becomes "Bőrű Ödön", in code page 1250 as kelora.exe writes it.
-            data = data.replace(b"Subject ID: P101",
-                                b"Subject ID: " + participant.encode("cp1250"), 1)
+            if b"Subject ID: P101" in data:
+                data = data.replace(b"Subject ID: P101",
+                                    b"Subject ID: " + participant.encode("cp1250"), 1)
             with open(os.path.join(self.study, folder, name), "wb") as f:
                 f.write(data)
         # The files' paths as the tables give them, and the inputs as a drop
@@ -138,15 +143,17 @@ class PathsTest(harness.DesktopTestCase):
         self.assertEqual(lines[:3], [
             f"{self.paths[0]}: the same file as {self.paths[0]}; read once",
             f'{table}:3: warning: participant "Kovács Ödön" {not_counted} "B"',
-            f'{table}:4: warning: participant "T-03" {not_counted} "A"'])
+            f'{table}:5: warning: participant "T-03" {not_counted} "A"'])
         self.assertIn("  " + win("megosztás ő"), lines)
-        self.assertIn("  " + win("kulcs ű.csv") + " (6 codes added)", lines)
+        self.assertIn("  " + win("kulcs ű.csv") + " (8 codes added)", lines)
         with open(self.at("összesítés ű.csv"), "rb") as f:
             rows = rows_of(f.read())
         header = rows[0]
         found = [(row[0], row[header.index("participant")], row[header.index(COLUMN)])
                  for row in rows[1:]]
         self.assertEqual(found, [(path, p, g) for path, (*_, p, g) in zip(self.paths, FILES)])
+        self.assertEqual([row[header.index("language")] for row in rows[1:]],
+                         ["hu", "hu", "en", "hu"])
         names = sorted(p for *_, p, _ in FILES)
         with open(self.at("megosztás ő", "data", "task-acqequiv_description-summary_data.csv"),
                   "rb") as f:
@@ -186,7 +193,7 @@ class PathsTest(harness.DesktopTestCase):
         folders = drop.result_folders(self.study)
         self.assertEqual(len(folders), 1, os.listdir(self.study))
         self.assertIn(unwrapped(drop.windows_path(self.at(folders[0]))), unwrapped(screen))
-        self.assertIn("read 3 files, 3 examinations; none left out", screen)
+        self.assertIn("read 4 files, 4 examinations; none left out", screen)
         with open(self.at(folders[0], "summary.csv"), "rb") as f:
             rows = rows_of(f.read())
         participant = rows[0].index("participant")
