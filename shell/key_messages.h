@@ -15,16 +15,17 @@ namespace kelora::shell {
 // by which every answer has always come, so that on a Latin layout the same
 // character is handled in the same handler at the same moment as before.
 // Its lParam is the WM_KEYDOWN's, so it also carries the key's scan code,
-// which decides where the layout has no Latin letters; the scan code is
-// the key's place on the keyboard, the same under every layout, on Windows
-// and under Wine (which gives each X key the scan code of its place on a
-// PC keyboard). The character is not looked up apart with ToUnicodeEx or
+// which decides where the layout has no Latin letters: on Windows the scan
+// code is the key's place on the keyboard under every layout. (Wine takes
+// the places from the first layout of the X keyboard map; a Linux desktop
+// with a Russian keyboard has us,ru, and its keys then come as on Windows.)
+// The character is not looked up apart with ToUnicodeEx or
 // MapVirtualKeyExW: ToUnicodeEx run on a key that TranslateMessage has
-// already translated disturbs the layout's dead keys (on Windows before
-// version 1607 there is no flag to prevent it), MapVirtualKeyExW gives
-// letters as capitals and no character for Shift or AltGr, and under Wine
-// both go through the X keyboard map apart from the key's own event, while
-// the WM_CHAR is the character the participant's key did give.
+// already translated disturbs the layout's dead keys (before Windows 10
+// version 1607 no flag prevents it), MapVirtualKeyExW gives letters as
+// capitals and no character for Shift or AltGr, and under Wine both go
+// through the X keyboard map apart from the key's own event; the WM_CHAR
+// is the character that the participant's key did give.
 //
 // The WM_KEYDOWN of a press only ever means Esc: its answer, if any, comes
 // with its WM_CHAR, so that a press never answers twice.
