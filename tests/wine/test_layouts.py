@@ -83,9 +83,10 @@ class RussianLayoutTest(pt.ExaminationCase):
         self.desktop.wait_settled("the sign-in dialog", window=dialog)
         person.go_to("new", "participant")
         self.hands.key("g", "f")
-        typed = harness.wait_until(
-            "the keys of g and f in the participant field",
-            lambda: self.participant_field() or None, harness.COMMAND_TIMEOUT)
+        typed, deadline = "", time.monotonic() + harness.COMMAND_TIMEOUT
+        while len(typed) < 2 and time.monotonic() < deadline:
+            time.sleep(0.1)
+            typed = self.participant_field()
         shot = self.desktop.screenshot(
             os.path.basename(workdir) + "-keys-of-g-and-f-typed")
         self.assertEqual(typed, "\u043f\u0430",
