@@ -1,7 +1,8 @@
 # The release bundle for Windows labs: a ZIP named with the version holding
 # the programs, the demo sound files in hangok\, the user guides in Hungarian
-# and English and the list of changes (UTF-8 with a byte-order mark and CR LF
-# line ends, as Notepad opens them). Made with: cmake --build --preset windows --target package
+# and English, the list of changes and the English and Hungarian language
+# files in languages\ (UTF-8 with a byte-order mark and CR LF line ends, as
+# Notepad opens them). Made with: cmake --build --preset windows --target package
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 set(kelora_demo_dir ${CMAKE_BINARY_DIR}/bundle/hangok)
@@ -24,11 +25,22 @@ foreach(text Utmutato UserGuide CHANGES)
                  @ONLY NEWLINE_STYLE CRLF)
 endforeach()
 
+# The built-in languages written out, as examples to copy for another.
+set(kelora_language_files)
+foreach(language english magyar)
+  configure_file(${PROJECT_SOURCE_DIR}/languages/${language}.txt
+                 ${CMAKE_BINARY_DIR}/bundle/languages/${language}.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  list(APPEND kelora_language_files
+       ${CMAKE_BINARY_DIR}/bundle/languages/${language}.txt)
+endforeach()
+
 install(TARGETS kelora kelora-report kelora-sim kelora-check RUNTIME DESTINATION .)
 install(FILES ${kelora_demo_files} DESTINATION hangok)
 install(FILES ${CMAKE_BINARY_DIR}/bundle/Utmutato.txt
               ${CMAKE_BINARY_DIR}/bundle/UserGuide.txt
               ${CMAKE_BINARY_DIR}/bundle/CHANGES.txt DESTINATION .)
+install(FILES ${kelora_language_files} DESTINATION languages)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME kelora)

@@ -39,6 +39,9 @@ GUIDES = ["Utmutato.txt", "UserGuide.txt"]
 # The texts for Notepad: the two guides and the list of changes.
 TEXTS = GUIDES + ["CHANGES.txt"]
 SOUND_FOLDER = "hangok"
+# The built-in languages written out, to copy for another (in languages\).
+LANGUAGE_FOLDER = "languages"
+LANGUAGE_FILES = {"english.txt": "en", "magyar.txt": "hu"}
 
 SUMMARY_GOLDEN = os.path.join(harness.ROOT, "tests", "report", "golden", "summary.csv")
 
@@ -64,7 +67,8 @@ def expected_files():
     """The bundle's files, as paths inside the ZIP."""
     top = top_folder()
     return sorted([f"{top}/{name}" for name in PROGRAMS + TEXTS]
-                  + [f"{top}/{SOUND_FOLDER}/{name}" for name in SOUNDS])
+                  + [f"{top}/{SOUND_FOLDER}/{name}" for name in SOUNDS]
+                  + [f"{top}/{LANGUAGE_FOLDER}/{name}" for name in LANGUAGE_FILES])
 
 
 def set_up_package():
@@ -111,6 +115,19 @@ class BundleContentsTest(unittest.TestCase):
                                  "every line ends with CR LF, and only there")
                 self.assertIn(OPTIONS.version, text.splitlines()[0], "the version on top")
                 self.assertNotRegex(text, r"@[A-Z_]+@", "a placeholder left unfilled")
+
+    def test_language_files_are_utf8_with_bom_and_crlf(self):
+        for name, code in LANGUAGE_FILES.items():
+            with self.subTest(language=name):
+                data = self.bundle.read(f"{top_folder()}/{LANGUAGE_FOLDER}/{name}")
+                self.assertTrue(data.startswith(b"\xef\xbb\xbf"), "UTF-8 byte-order mark")
+                text = data[3:].decode("utf-8")
+                self.assertEqual(re.findall(r"\r(?!\n)|(?<!\r)\n", text), [],
+                                 "every line ends with CR LF, and only there")
+                self.assertIn(f"\r\nlanguage = {code}\r\n", text)
+                # Complete, not only naming the built-in language.
+                self.assertIn("\r\nwelcome.1 = ", text)
+                self.assertIn("\r\ntitle.2 = ", text)
 
     def test_changes_in_both_languages_files_first(self):
         text = self.bundle.read(f"{top_folder()}/CHANGES.txt").decode("utf-8-sig")
