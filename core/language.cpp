@@ -277,7 +277,8 @@ Language MakeEnglish() {
   set(TextId::Hints3, "A language file can name other keys.");
   set(TextId::Hints4, "The experimenter's name need only be typed once:");
   set(TextId::Hints5, "it is kept in the file aa.cfg.");
-  set(TextId::Hints6, "What is recorded, the participant's answers too,");
+  set(TextId::Hints6,
+      "Everything recorded, including the participant's answers,");
   set(TextId::Hints7, "goes into the file Kelora_xxxx, where xxxx is");
   set(TextId::Hints8, "the participant's name. The file also holds");
   set(TextId::Hints9, "the reaction times, in milliseconds.");
@@ -353,14 +354,14 @@ Language MakeEnglish() {
   set(TextId::StatusPhase, "Phase {n}");
   set(TextId::StatusBlockLength, "Block of {n}");
   set(TextId::StatusTrial, "Trial {n}");
-  set(TextId::StatusCorrectCount, "Run of {n}");
+  set(TextId::StatusCorrectCount, "In a row: {n}");
   set(TextId::IncompleteCaption, "Incomplete result file");
   set(TextId::IncompleteText,
       "Not everything could be written to the result file (the disk may be "
       "full, or another program may have locked or deleted the file). The "
       "result file is incomplete:");
   set(TextId::UnwrittenLabel, "Not written to the file:");
-  set(TextId::UnwrittenMore, "(and {n} more lines)");
+  set(TextId::UnwrittenMore, "(and {n} more)");
   set(TextId::TitleLine1, "auditory acquired equivalence");
   set(TextId::TitleLine2, "experiment software \xC2\xB7 V1.1");
   return en;
