@@ -353,9 +353,10 @@ TEST(LanguageFileTest, AFileThatOnlyNamesABuiltInLanguage) {
             EnglishLanguage());
   EXPECT_EQ(Read("language=hu"), HungarianLanguage());
   EXPECT_EQ(Read("  language =  HU  \n\n"), HungarianLanguage());
+  // An AZERTY keyboard: RIGHT on h and on the comma where US has m.
   Language azerty = EnglishLanguage();
-  azerty.left_keys = U"qs";
-  EXPECT_EQ(Read("language = en\nkeys.left = qs\n"), azerty);
+  azerty.right_keys = U"h,";
+  EXPECT_EQ(Read("language = en\nkeys.right = h,\n"), azerty);
 }
 
 // ---------------------------------------------------------------- refusals
