@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "code_page_1250.h"
 #include "code_page_1250_utf8.h"
 #include "experiment_window.h"
 #include "file_layer.h"
@@ -26,7 +27,10 @@
 
 namespace {
 
-// The folder that kelora.exe is in, without the last separator, in UTF-8.
+// The folder that kelora.exe is in, without the last separator, as the file
+// layer takes names: in code page 1250. A folder whose name code page 1250
+// cannot write is given by its short (8.3) name, which is ASCII where the
+// volume keeps short names; failing that, by none.
 std::string ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -41,7 +45,15 @@ std::string ProgramFolder() {
   }
   const std::size_t separator = path.find_last_of(L"\\/");
   path.resize(separator == std::wstring::npos ? 0 : separator);
-  return kelora::shell::Utf8FromWide(path);
+  kelora::Narrowed1250 folder = kelora::NarrowTo1250(path);
+  if (folder.unmappable.empty()) return folder.bytes;
+  std::wstring short_path(path.size() + 1, L'\0');
+  const DWORD length = GetShortPathNameW(path.c_str(), short_path.data(),
+                                         static_cast<DWORD>(short_path.size()));
+  if (length == 0 || length >= short_path.size()) return {};
+  short_path.resize(length);
+  folder = kelora::NarrowTo1250(short_path);
+  return folder.unmappable.empty() ? folder.bytes : std::string();
 }
 
 }  // namespace
@@ -67,9 +79,12 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/,
   // refused before anything else is shown, and no examination runs.
   const LanguageChoice choice = ChooseLanguage(files, ProgramFolder());
   if (choice.refusal) {
-    MessageBoxW(
-        nullptr, WideFromUtf8(LanguageRefusalText(*choice.refusal)).c_str(),
-        WideFromUtf8(kLanguageRefusalCaption).c_str(), MB_OK | MB_ICONERROR);
+    // The file's name as the file layer took it, in code page 1250.
+    LanguageRefusal refusal = *choice.refusal;
+    refusal.file = Cp1250ToUtf8(refusal.file);
+    MessageBoxW(nullptr, WideFromUtf8(LanguageRefusalText(refusal)).c_str(),
+                WideFromUtf8(kLanguageRefusalCaption).c_str(),
+                MB_OK | MB_ICONERROR);
     clock.End();
     ExitProcess(0);
   }

@@ -333,25 +333,33 @@ class ChoiceTest(LanguageCase):
     """Where the language comes from, and a file that cannot be used."""
 
     def test_file_beside_the_program(self):
-        # The working folder has no language file; the program's folder has one.
-        folder = os.path.join(self.desktop.artifacts, "program-folder")
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
-        exe = os.path.join(folder, "kelora.exe")
-        shutil.copy(pt.OPTIONS.exe, exe)
-        with open(os.path.join(folder, LANGUAGE_FILE), "w", encoding="utf-8") as f:
-            f.write("language = en\n")
-        workdir = self.desktop.workdir("beside-the-program", aa_cfg=b"Lab2")
-        program = self.desktop.start_program(exe, workdir)
-        self.addCleanup(self.desktop.end_program, program)
-        dialog = self.wait_dialog(program)
-        self.desktop.focus(dialog)
-        self.desktop.wait_settled("the sign-in dialog", window=dialog)
-        self.desktop.screenshot("beside-the-program")
-        self.check_dialog_texts(read_language(os.path.join(SHIPPED, "english.txt")),
-                                experimenter="Lab2")
-        self.desktop.key("Tab", "Tab", "space")  # the exit button
-        self.assertEqual(program.wait("the program to exit after the exit button"), 0)
+        # The working folder has no language file; the program's folder has
+        # one. The folder's name in code page 1250 ("ő"), or not writable in
+        # it at all (Cyrillic), reached then by its short name.
+        english = read_language(os.path.join(SHIPPED, "english.txt"))
+        for label, folder_name in (("code-page-1250", "Győri program"),
+                                   ("cyrillic", "программа")):
+            with self.subTest(folder=folder_name):
+                folder = os.path.join(self.desktop.artifacts, folder_name)
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                exe = os.path.join(folder, "kelora.exe")
+                shutil.copy(pt.OPTIONS.exe, exe)
+                with open(os.path.join(folder, LANGUAGE_FILE), "w", encoding="utf-8") as f:
+                    f.write("language = en\n")
+                workdir = self.desktop.workdir(f"beside-the-program-{label}", aa_cfg=b"Lab2")
+                program = self.desktop.start_program(exe, workdir)
+                try:
+                    dialog = self.wait_dialog(program)
+                    self.desktop.focus(dialog)
+                    self.desktop.wait_settled("the sign-in dialog", window=dialog)
+                    self.desktop.screenshot(f"beside-the-program-{label}")
+                    self.check_dialog_texts(english, experimenter="Lab2")
+                    self.desktop.key("Tab", "Tab", "space")  # the exit button
+                    self.assertEqual(program.wait("the program to exit after the exit button"),
+                                     0)
+                finally:
+                    self.desktop.end_program(program)
 
     def test_broken_file_is_refused_before_the_dialog(self):
         path = os.path.join(self.desktop.artifacts, "broken.txt")
