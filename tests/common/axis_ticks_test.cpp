@@ -68,6 +68,42 @@ TEST(AxisTicks, RoundStepForSteps) {
   }
 }
 
+// A group plot's value axis around its values: NAT in trials, RT means in
+// ms; its ends the multiples of the step around the values.
+TEST(AxisTicks, RoundTicksAroundTheValues) {
+  const struct {
+    double low, high;
+    double min_step;
+    double step;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {47, 65, 1, 5, {"45", "50", "55", "60", "65"}},
+      {44, 113, 1, 20, {"40", "60", "80", "100", "120"}},
+      {36, 160, 1, 50, {"0", "50", "100", "150", "200"}},
+      {48, 48, 1, 1, {"47", "48", "49"}},
+      {48.5, 48.5, 1, 1, {"48", "49"}},
+      {612.4, 1388.9, 1, 200, {"600", "800", "1000", "1200", "1400"}},
+      {980.5, 1012.25, 1, 10, {"980", "990", "1000", "1010", "1020"}},
+      {0.31,
+       0.52,
+       0.01,
+       0.05,
+       {"0.30", "0.35", "0.40", "0.45", "0.50", "0.55"}},
+      {0, 0, 1, 1, {"-1", "0", "1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << " to " << c.high);
+    const AxisTicks axis = RoundTicksAround(c.low, c.high, 6, c.min_step);
+    EXPECT_DOUBLE_EQ(axis.step, c.step);
+    std::vector<std::string> labels;
+    for (const Tick& tick : axis.ticks) labels.push_back(tick.label);
+    EXPECT_EQ(labels, c.labels);
+    ASSERT_FALSE(axis.ticks.empty());
+    EXPECT_LE(axis.ticks.front().value, c.low);
+    EXPECT_GE(axis.ticks.back().value, c.high);
+  }
+}
+
 TEST(AxisTicks, LabelsNeverOverlapFrom0_3To300Ms) {
   struct Axis {
     const char* name;

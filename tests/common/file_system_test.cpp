@@ -35,6 +35,23 @@ TEST(WholeFile, BytesComeBackAsWritten) {
   EXPECT_EQ(ReadWholeFile(path, error), "x");
 }
 
+// The start of a file larger than the reads' buffer, and all of a shorter
+// one.
+TEST(WholeFile, TheStartOfAFile) {
+  const std::string path = JoinPath(WorkFolder("start"), "large.bin");
+  std::string bytes;
+  for (int k = 0; k < 100000; ++k) bytes += static_cast<char>('a' + k % 26);
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(path, bytes, error)) << error;
+  for (const std::size_t count : {0ul, 1ul, 64ul, 65536ul, 70000ul}) {
+    SCOPED_TRACE(count);
+    EXPECT_EQ(ReadFileStart(path, count, error), bytes.substr(0, count));
+  }
+  EXPECT_EQ(ReadFileStart(path, 200000, error), bytes);
+  EXPECT_FALSE(ReadFileStart(path + ".missing", 64, error));
+  EXPECT_FALSE(error.empty());
+}
+
 TEST(WholeFile, FailuresGiveTheSystemsReason) {
   const std::string folder = WorkFolder("failures");
   std::string error;

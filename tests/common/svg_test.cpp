@@ -18,6 +18,8 @@ TEST(SvgWriter, EveryElementOnWholePixels) {
   svg.Text(7, 8, "<x>", R"(text-anchor="end")");
   svg.Circle(9, 10, 2, R"(fill="red")", "");
   svg.Circle(11, 12, 3, "", "p: 1");
+  svg.Polygon({{1, 1}, {4, 1}, {2, 3}}, R"(fill="blue")", "");
+  svg.Polygon({{5, 5}, {6, 7}, {4, 7}}, R"(stroke="#000")", "q < 2");
   EXPECT_EQ(svg.Finish(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
@@ -31,6 +33,9 @@ TEST(SvgWriter, EveryElementOnWholePixels) {
             "<circle cx=\"9\" cy=\"10\" r=\"2\" fill=\"red\"/>\n"
             "<circle cx=\"11\" cy=\"12\" r=\"3\"><title>p: 1</title>"
             "</circle>\n"
+            "<polygon points=\"1,1 4,1 2,3\" fill=\"blue\"/>\n"
+            "<polygon points=\"5,5 6,7 4,7\" stroke=\"#000\"><title>q &lt; "
+            "2</title></polygon>\n"
             "</svg>\n");
 }
 

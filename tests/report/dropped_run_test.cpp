@@ -204,7 +204,7 @@ TEST(RunDropped, EverythingIntoANewFolderBesideTheInput) {
 
 // A groups table lying beside the result files, or dropped with them: the
 // console names it and the column, and the folder gains the group summary
-// and the four group plots, which the page shows too.
+// and the seven group plots, which the page shows too.
 TEST(RunDropped, GroupsTableBesideOrDropped) {
   struct Case {
     const char* table_name;
@@ -258,12 +258,16 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
         << out.str();
     // Within the 80 columns of the console window.
     EXPECT_NE(out.str().find("(summary.csv, trials.csv, phases.csv, "
-                             "groups_summary.csv, overview.html,\n the "
-                             "learning curves and the group plots)\n"),
-              std::string::npos);
+                             "participants.csv, groups_summary.csv,\n "
+                             "tests.csv, results.txt, overview.html, the "
+                             "learning curves and the group\n plots)\n"),
+              std::string::npos)
+        << out.str();
     for (const char* name :
-         {"groups_summary.csv", "group_nat.svg", "group_aler.svg",
-          "group_rer.svg", "group_ger.svg"}) {
+         {"groups_summary.csv", "participants.csv", "tests.csv", "results.txt",
+          "group_nat.svg", "group_aler.svg", "group_rer.svg", "group_ger.svg",
+          "group_acq_rt_mean.svg", "group_ret_rt_mean.svg",
+          "group_gen_rt_mean.svg"}) {
       EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::File) << name;
     }
     // Every table in the PC's format, with a byte-order mark.
@@ -283,10 +287,30 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
                         "file" +
                         sep),
               0u);
+    EXPECT_EQ(ReadBytes(JoinPath(folder, "participants.csv"))
+                  .find("\xEF\xBB\xBF"
+                        "file" +
+                        sep),
+              0u);
+    // P101 against P104, each a group of one.
+    EXPECT_NE(
+        ReadBytes(JoinPath(folder, "tests.csv"))
+            .find("\xEF\xBB\xBFmeasure" + sep + "comparison" + sep + "test" +
+                  sep + "n1" + sep + "n2" + sep + "statistic" + sep + "df" +
+                  sep + "p" + sep + "p_holm" + sep + "effect" + sep +
+                  "effect_name" + sep + "median1" + sep + "median2\r\nnat" +
+                  sep + "A vs B" + sep + "Wilcoxon rank-sum exact" + sep + "1" +
+                  sep + "1" + sep + "0" + sep + sep + "1" + sep),
+        std::string::npos);
     EXPECT_EQ(ReadBytes(JoinPath(folder, "phases.csv"))
                   .find("\xEF\xBB\xBF"
                         "file" +
                         sep),
+              0u);
+    // The paragraphs, as Notepad and Word open them.
+    EXPECT_EQ(ReadBytes(JoinPath(folder, "results.txt"))
+                  .find("\xEF\xBB\xBFMethods\r\nIn total, 2 result files "
+                        "holding 2 examinations were read"),
               0u);
     // The page reads the summary back in its format.
     const std::string page = ReadBytes(JoinPath(folder, "overview.html"));
@@ -295,6 +319,41 @@ TEST(RunDropped, GroupsTableBesideOrDropped) {
         std::string::npos);
     EXPECT_NE(page.find(std::string("<h2>By ") + c.column + "</h2>"),
               std::string::npos);
+  }
+}
+
+// A groups table of no column but participant: the participants table with
+// its rows joined, and nothing by group.
+TEST(RunDropped, GroupsTableWithoutAColumnToGroupBy) {
+  const std::string work = Scratch("no-column");
+  std::string error;
+  const std::string input = JoinPath(work, "Kelora_P101");
+  ASSERT_TRUE(WriteWholeFile(input, Fixture("Kelora_P101"), error));
+  ASSERT_TRUE(WriteWholeFile(JoinPath(work, "groups.csv"),
+                             "participant\r\nP101\r\n", error));
+  std::ostringstream out, err;
+  std::istringstream enter("\n");
+  const DroppedRun run{{input}, JoinPath(work, ""), {}};
+  EXPECT_EQ(RunDropped(run, "20240513-103000", SpreadsheetFormat({",", "."}),
+                       out, err, enter),
+            0)
+      << err.str();
+  ExpectFits(out, err);
+  EXPECT_NE(out.str().find(" (no column to group by)\n"), std::string::npos);
+  EXPECT_NE(out.str().find("\n(summary.csv, trials.csv, phases.csv, "
+                           "participants.csv, overview.html and\n the "
+                           "learning curves)\n"),
+            std::string::npos)
+      << out.str();
+  const std::string folder = JoinPath(work, "kelora-report-20240513-103000");
+  const std::string participants =
+      ReadBytes(JoinPath(folder, "participants.csv"));
+  EXPECT_NE(participants.find(",gen_rt_correct_median,examinations\r\n"),
+            std::string::npos);
+  EXPECT_NE(participants.find("Kelora_P101,1,P101,"), std::string::npos);
+  EXPECT_EQ(participants.substr(participants.size() - 4), ",1\r\n");
+  for (const char* name : {"tests.csv", "groups_summary.csv"}) {
+    EXPECT_EQ(KindOf(JoinPath(folder, name)), PathKind::Missing) << name;
   }
 }
 

@@ -260,6 +260,29 @@ TEST(ReportCommandLine, HelpAndColumns) {
   EXPECT_EQ(columns.status, 0);
   EXPECT_NE(columns.out.find("  aler "), std::string::npos);
   EXPECT_NE(columns.out.find("  rt_ms "), std::string::npos);
+  // The participants table's own column and each of the group
+  // comparison's, in its section.
+  const std::size_t participants =
+      columns.out.find("Participants table (--participants)");
+  ASSERT_NE(participants, std::string::npos);
+  EXPECT_NE(columns.out.find("  examinations ", participants),
+            std::string::npos);
+  const std::size_t tests = columns.out.find("Group comparison (--tests");
+  ASSERT_NE(tests, std::string::npos);
+  for (const char* name :
+       {"measure ", "comparison ", "test ", "n1, n2 ", "statistic ", "df ",
+        "p ", "p_holm ", "effect ", "effect_name ", "median1, median2 "}) {
+    EXPECT_NE(columns.out.find(std::string("\n  ") + name, tests),
+              std::string::npos)
+        << name;
+  }
+  // The paragraphs' file after them.
+  EXPECT_NE(columns.out.find("Paragraphs for a paper (--results FILE", tests),
+            std::string::npos);
+  for (const char* option :
+       {"  --participants FILE ", "  --tests FILE ", "  --results FILE "}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
 }
 
 // Every occurrence of from replaced by to.

@@ -279,7 +279,7 @@ TEST(GroupTable, RefusesWhatCannotBeJoined) {
   }
 }
 
-TEST(Groups, JoinedIntoBothTablesWithWarnings) {
+TEST(Groups, JoinedIntoEveryTableWithWarnings) {
   const GroupTable groups = Groups(kGroups);
   const ReportTexts texts =
       BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, ""});
@@ -292,6 +292,15 @@ TEST(Groups, JoinedIntoBothTablesWithWarnings) {
   EXPECT_EQ(
       texts.summary.substr(texts.summary.rfind("Kelora_T03")).find(",,\r\n"),
       texts.summary.substr(texts.summary.rfind("Kelora_T03")).size() - 4);
+  // The trials table too, each answer with its participant's fields.
+  EXPECT_NE(texts.trials.find(",test_item,rt_ms,group,age\r\n"),
+            std::string::npos);
+  EXPECT_NE(texts.trials.find("\r\nKelora_P104,1,P104,hu,7,48,"),
+            std::string::npos);
+  EXPECT_NE(texts.trials.find(",720,B,22\r\nKelora_P105"), std::string::npos);
+  EXPECT_EQ(
+      texts.trials.substr(texts.trials.rfind("Kelora_T03")).find(",,\r\n"),
+      texts.trials.substr(texts.trials.rfind("Kelora_T03")).size() - 4);
   EXPECT_NE(texts.phases.find("\r\nKelora_P106,2,P106,hu,7g,12,0,0.0000,,790.0,"
                               "790.0,790.0,790.0,B,40\r\n"),
             std::string::npos);
@@ -540,9 +549,15 @@ TEST(GroupPlots, PointsOfTheCountedExaminations) {
   const GroupTable groups = Groups(kGroups);
   const ReportTexts texts =
       BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, "group"});
-  ASSERT_EQ(texts.group_plots.size(), 4u);
-  const char* const names[] = {"NAT", "ALER", "RER", "GER"};
-  for (std::size_t k = 0; k < 4; ++k) {
+  ASSERT_EQ(texts.group_plots.size(), 7u);
+  const char* const names[] = {"NAT",
+                               "ALER",
+                               "RER",
+                               "GER",
+                               "Acquisition RT",
+                               "Retrieval RT",
+                               "Generalisation RT"};
+  for (std::size_t k = 0; k < 7; ++k) {
     EXPECT_EQ(texts.group_plots[k].measure, names[k]);
     EXPECT_EQ(texts.group_plots[k].group_by, "group");
   }
@@ -560,16 +575,28 @@ TEST(GroupPlots, PointsOfTheCountedExaminations) {
   }
   EXPECT_DOUBLE_EQ(texts.group_plots[1].points[0].value, 5.0 / 58);
   EXPECT_DOUBLE_EQ(texts.group_plots[3].points[3].value, 1.0 / 12);
+  EXPECT_DOUBLE_EQ(texts.group_plots[4].points[0].value, 640);  // P101's RT
+  // Each subtitle's test is the measure's overall test of --tests.
+  ASSERT_EQ(texts.tests.size(), 7u);  // two groups: one pair per measure
+  for (std::size_t k = 0; k < 7; ++k) {
+    SCOPED_TRACE(names[k]);
+    EXPECT_EQ(texts.group_plots[k].p, texts.tests[k].p);
+    EXPECT_TRUE(texts.group_plots[k].p.has_value());
+  }
+  EXPECT_EQ(texts.group_plots[1].test, "Wilcoxon rank-sum test (exact)");
+  EXPECT_EQ(texts.group_plots[1].p, 0.4);
+  EXPECT_EQ(texts.group_plots[3].test,
+            "Wilcoxon rank-sum test (normal approximation)");  // GER's ties
   // Without a column to group by there is nothing to plot.
   EXPECT_TRUE(
       BuildReport(FixtureFiles(), {}, false, {"groups.csv", &groups, ""})
           .group_plots.empty());
 }
 
-// --group-plots writes the page's four plots as files of their own, each
+// --group-plots writes the page's seven plots as files of their own, each
 // with its axes titled and n under every group: ALER as worked out for the
 // group summary's examinations.
-TEST(GroupPlots, FourFilesForAPaper) {
+TEST(GroupPlots, SevenFilesForAPaper) {
   const std::string work = Scratch("group_plots");
   std::string error;
   const std::string groups = JoinPath(work, "groups.csv");
@@ -585,7 +612,10 @@ TEST(GroupPlots, FourFilesForAPaper) {
       {"group_nat.svg", ">NAT (trials)</text>"},
       {"group_aler.svg", ">ALER (error ratio)</text>"},
       {"group_rer.svg", ">RER (error ratio)</text>"},
-      {"group_ger.svg", ">GER (error ratio)</text>"}};
+      {"group_ger.svg", ">GER (error ratio)</text>"},
+      {"group_acq_rt_mean.svg", ">mean RT (ms)</text>"},
+      {"group_ret_rt_mean.svg", ">mean RT (ms)</text>"},
+      {"group_gen_rt_mean.svg", ">mean RT (ms)</text>"}};
   for (const auto& [name, axis] : files) {
     SCOPED_TRACE(name);
     const std::string svg = ReadBytes(JoinPath(folder, name));
@@ -728,11 +758,28 @@ TEST(StudyCommandLine, GroupOptionsAndTheirFaults) {
   const std::string input = JoinPath(KELORA_REPORT_FIXTURES, "Kelora_P101");
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--group-summary", "-", input},
-       "--group-summary and --group-plots need --group-by COLUMN"},
+       "--group-summary, --group-plots and --tests need --group-by COLUMN"},
       {{"--group-plots", work, input},
-       "--group-summary and --group-plots need --group-by COLUMN"},
+       "--group-summary, --group-plots and --tests need --group-by COLUMN"},
+      {{"--tests", "-", input},
+       "--group-summary, --group-plots and --tests need --group-by COLUMN"},
       {{"--group-by", "group", input},
-       "--group-by needs --group-summary FILE or --group-plots DIR"},
+       "--group-by needs --group-summary FILE, --group-plots DIR or --tests "
+       "FILE"},
+      {{"--tests", "-", "--group-by", "g", input, "--summary", "s"},
+       "--group-by needs --groups FILE"},
+      {{"--participants", "-", input},
+       "only one table can go to standard output"},
+      {{"--tests", "-", "--participants", "p.csv", "--summary", "s.csv",
+        "--group-by", "g", "--groups", groups, "--trials", "-", input},
+       "only one table can go to standard output"},
+      {{"--participants", JoinPath(work, "s.csv"), "--tests",
+        JoinPath(work, "s.csv"), "--groups", groups, "--group-by", "group",
+        "--summary", "-", input},
+       "--participants and --tests name the same file"},
+      {{"--results", "-", input}, "--results needs --group-by COLUMN"},
+      {{"--results", "-", "--group-by", "g", input, "--summary", "s"},
+       "--group-by needs --groups FILE"},
       {{"--group-summary", "-", "--group-by", "g", input, "--summary", "s"},
        "--group-by needs --groups FILE"},
       {{"--group-plots", work, "--group-by", "g", input},

@@ -37,7 +37,8 @@ SHARE_FOLDER = re.compile(r"^kelora-share-\d{8}-\d{6}$")
 CLOSE = "Press Enter to close this window."
 WRITTEN = {"summary.csv", "trials.csv", "phases.csv", "overview.html"}
 GROUP_WRITTEN = {"groups_summary.csv", "group_nat.svg", "group_aler.svg", "group_rer.svg",
-                 "group_ger.svg"}
+                 "group_ger.svg", "group_acq_rt_mean.svg", "group_ret_rt_mean.svg",
+                 "group_gen_rt_mean.svg"}
 
 
 # The list separator and the decimal symbol of each locale's Windows
@@ -366,6 +367,66 @@ class GroupsDropTest(ConsoleRunCase):
         folder = self.drop(args, "dropped-groups")
         self.check_grouped(folder, "treatment", ["A", "B"], "age")
         self.assertEqual(result_folders(other), [])
+
+
+class CheckFolderDropTest(ConsoleRunCase):
+    """Result files, a groups table and the folder kelora-check wrote, all
+    dropped on the icon at once: the window names the report.txt it took
+    and the new outputs, and results.txt holds the report's methods
+    sentence in both languages, with a byte-order mark for Notepad."""
+
+    CHECK_FOLDER = "kelora-check-20270101-062411"
+
+    def test_methods_sentence_joins_the_paragraphs(self):
+        work = self.desktop.workdir("check-folder", stimuli=False)
+        data = os.path.join(work, "mérések")
+        os.makedirs(data)
+        study = os.path.join(self.options.fixtures, "study")
+        dropped = []
+        for name in ("Kelora_C01", "Kelora_C02", "Kelora_C03", "Kelora_P01", "Kelora_P02",
+                     "Kelora_P05", "groups.csv"):
+            dropped.append(os.path.join(data, name))
+            shutil.copy(os.path.join(study, name), dropped[-1])
+        check = os.path.join(data, self.CHECK_FOLDER)
+        shutil.copytree(os.path.join(self.options.fixtures, self.CHECK_FOLDER), check)
+        dropped.append(check)
+        program = self.start_in_own_console(self.options.exe, work,
+                                            [windows_path(p) for p in dropped])
+        # C03 and P05 have two examinations each.
+        folder = os.path.join(data, self.wait_for_results(
+            data, program, curves=8, also=GROUP_WRITTEN | {"results.txt"}))
+        text = self.console_text(program)
+        self.desktop.screenshot("check-folder")
+        results = windows_path(os.path.join(folder, "results.txt"))
+        report = windows_path(os.path.join(check, "report.txt"))
+        self.assertIn(report + ": note: kelora-check's self-test of 2027-01-01 06:24:11 (VM, "
+                      "Windows 6.1.7601 (Wine 8.0)); its methods sentence joins the paragraph in "
+                      + results, text)
+        self.assertIn("(summary.csv, trials.csv, phases.csv, participants.csv, groups_summary.csv, "
+                      "tests.csv, results.txt, overview.html, the learning curves and the group "
+                      "plots)", text)
+        self.assertIn("read 6 files, 8 examinations; none left out", text)
+        self.assertEqual(self.close_with_enter(program, "check-folder-closed"), 0)
+        with open(os.path.join(check, "report.txt"), encoding="utf-8-sig") as f:
+            methods = [line for line in f.read().splitlines() if line.startswith("Methods: ")]
+        with open(os.path.join(folder, "results.txt"), "rb") as f:
+            written = f.read()
+        self.assertTrue(written.startswith(BOM + b"Methods\r\nIn total, 6 result files holding 8 "
+                                           b"examinations were read"), written[:80])
+        paragraphs = written[len(BOM):].decode("utf-8").split("\r\n")
+        self.assertEqual(paragraphs[0::3], ["Methods", "Results", "Módszer", "Eredmények"])
+        self.assertTrue(paragraphs[1].endswith(" " + methods[-1][len("Methods: "):]))
+        self.assertIn("A vizsgálati számítógép hangindulási késése 5,5 ms (SD 0,5 ms, 5–95. "
+                      "percentilis 4,7–6,3 ms, 24 lejátszás) volt, a kelora-check 1.2.1 "
+                      "programmal, visszacsatolással (loopback) mérve, 2027. január 1-jén.",
+                      paragraphs[7])
+        # The folder is no input of result files: nothing of it left out,
+        # and it is left as it was.
+        self.assertEqual(sorted(os.listdir(check)), ["onsets.csv", "onsets.svg", "report.txt"])
+        with open(os.path.join(folder, "overview.html"), encoding="utf-8") as f:
+            page = f.read()
+        self.assertIn("<h2>Group comparison</h2>", page)
+        self.assertIn("joins the paragraph in", page)
 
 
 if __name__ == "__main__":

@@ -137,6 +137,11 @@ std::string StepLine(const std::string& name,
   return text + ")\n";
 }
 
+std::string ReportTitle(std::string_view version) {
+  return "kelora-check " + std::string(version) +
+         ": timing and stimulus self-test\n";
+}
+
 std::string WithCrLf(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 40);

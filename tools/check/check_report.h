@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console_lines.h"
@@ -56,6 +57,11 @@ std::string StimulusTable(std::span<const StimulusFigures> files);
 // ms (1: n, 2: n, ...)".
 std::string StepLine(const std::string& name,
                      const std::map<std::uint32_t, long>& steps);
+
+// The first line of the console and of report.txt: "kelora-check VERSION:
+// timing and stimulus self-test", by which kelora-report knows the report
+// among its inputs.
+std::string ReportTitle(std::string_view version);
 
 // Text with "\n" line ends given CR LF ones.
 std::string WithCrLf(const std::string& text);

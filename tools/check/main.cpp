@@ -330,7 +330,7 @@ int Run(const CheckOptions& options) {
   Output out;
   const std::string started = LocalStamp("%04u-%02u-%02u %02u:%02u:%02u");
   const std::string day = started.substr(0, 10);  // for the methods sentence
-  out.Say("kelora-check " KELORA_VERSION ": timing and stimulus self-test\n");
+  out.Say(ReportTitle(KELORA_VERSION));
   out.Say("date:    " + started + "\n");
   out.Say("PC:      " + ComputerName() + ", " + WindowsVersion() + "\n");
   out.Say("output:  " + DefaultDeviceName(false) + "\n");

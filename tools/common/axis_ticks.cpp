@@ -76,6 +76,22 @@ double RoundStepForSteps(double span, int max_steps, double smallest) {
   }
 }
 
+AxisTicks RoundTicksAround(double low, double high, int max_steps,
+                           double min_step) {
+  for (RoundStep step = RoundAtLeast(min_step);; step = step.Next()) {
+    const double size = step.value();
+    auto first = static_cast<long long>(std::floor(low / size + 1e-9));
+    auto last = static_cast<long long>(std::ceil(high / size - 1e-9));
+    if (first == last) {
+      --first;
+      ++last;
+    }
+    if (last - first <= max_steps) {
+      return {size, TicksAt(step.Times(first), step.Times(last), step)};
+    }
+  }
+}
+
 double LabelExtent(const std::string& label, const AxisSpace& space) {
   // Characters, not bytes: a UTF-8 continuation byte starts none.
   const auto characters = std::count_if(label.begin(), label.end(), [](char c) {

@@ -2,7 +2,8 @@
 // times a power of ten), as close together as their labels allow without
 // overlapping, each label with only the decimals its step needs, for
 // kelora-check's pictures; or the round step that makes at most so many
-// steps, for kelora-report's plots.
+// steps, over a span or with round ends around the values, for
+// kelora-report's plots.
 #pragma once
 
 #include <string>
@@ -38,9 +39,17 @@ double RoundStepAtLeast(double at_least);
 
 // The smallest round step, from smallest (a power of ten) up, that cuts
 // span into at most max_steps steps: for a plot that wants about so many
-// ticks whatever their labels (kelora-report's learning curves and group
-// plots).
+// ticks whatever their labels (kelora-report's learning curves).
 double RoundStepForSteps(double span, int max_steps, double smallest);
+
+// An axis that fits values from low to high (low <= high) with round ends:
+// the smallest round step, not below min_step (> 0), whose multiples from
+// the one at or below low to the one at or above high make at most
+// max_steps (2 or more) steps, and a tick at each of those multiples, its
+// label with the decimals the step needs. Values all equal to a multiple
+// get a step on either side. For kelora-report's group plots.
+AxisTicks RoundTicksAround(double low, double high, int max_steps,
+                           double min_step);
 
 // The extent of a label along the axis.
 double LabelExtent(const std::string& label, const AxisSpace& space);

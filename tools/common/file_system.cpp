@@ -3,9 +3,11 @@
 // code pages and the command line through Win32 on Windows.
 #include "file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "code_page_1250_utf8.h"
 
@@ -31,7 +33,8 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path,
+std::optional<std::string> ReadFileStart(const std::string& path,
+                                         std::size_t count,
                                          std::string& error) {
   std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr) {
@@ -41,7 +44,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path,
   std::string bytes;
   char buffer[65536];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+  while (bytes.size() < count &&
+         (got = std::fread(
+              buffer, 1, std::min(sizeof buffer, count - bytes.size()), file)) >
+             0) {
     bytes.append(buffer, got);
   }
   const bool failed = std::ferror(file) != 0;
@@ -49,6 +55,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path,
   std::fclose(file);
   if (failed) return std::nullopt;
   return bytes;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path,
+                                         std::string& error) {
+  return ReadFileStart(path, std::numeric_limits<std::size_t>::max(), error);
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes,

@@ -16,6 +16,10 @@ namespace kelora {
 // The whole file; empty with error set (the system's reason) on failure.
 std::optional<std::string> ReadWholeFile(const std::string& path,
                                          std::string& error);
+// The file's first count bytes (all of a shorter one), as above: enough to
+// tell what kind of file it is without reading a large one whole.
+std::optional<std::string> ReadFileStart(const std::string& path,
+                                         std::size_t count, std::string& error);
 bool WriteWholeFile(const std::string& path, std::string_view bytes,
                     std::string& error);
 

@@ -52,6 +52,33 @@ void Close(std::string& out, std::string_view attributes) {
   out += "/>\n";
 }
 
+// The element's end: "/>" without a tooltip, else the tooltip as its
+// child and the closing tag.
+void CloseWithTitle(std::string& out, std::string_view element,
+                    std::string_view attributes, std::string_view title_utf8) {
+  if (title_utf8.empty()) {
+    Close(out, attributes);
+    return;
+  }
+  if (!attributes.empty()) {
+    out += ' ';
+    out.append(attributes);
+  }
+  out += "><title>" + EscapeXml(title_utf8) + "</title></";
+  out.append(element);
+  out += ">\n";
+}
+
+void Points(std::string& out, const std::vector<std::pair<int, int>>& points) {
+  out += " points=\"";
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    if (k > 0) out += ' ';
+    out += std::to_string(points[k].first) + "," +
+           std::to_string(points[k].second);
+  }
+  out += "\"";
+}
+
 }  // namespace
 
 SvgWriter::SvgWriter(int width, int height, std::string_view root_attributes) {
@@ -96,13 +123,8 @@ void SvgWriter::Line(int x1, int y1, int x2, int y2,
 
 void SvgWriter::Polyline(const std::vector<std::pair<int, int>>& points,
                          std::string_view attributes) {
-  text_ += "<polyline points=\"";
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    if (k > 0) text_ += ' ';
-    text_ += std::to_string(points[k].first) + "," +
-             std::to_string(points[k].second);
-  }
-  text_ += "\"";
+  text_ += "<polyline";
+  Points(text_, points);
   Close(text_, attributes);
 }
 
@@ -126,15 +148,15 @@ void SvgWriter::Circle(int cx, int cy, int r, std::string_view attributes,
   Attribute(text_, "cx", cx);
   Attribute(text_, "cy", cy);
   Attribute(text_, "r", r);
-  if (title_utf8.empty()) {
-    Close(text_, attributes);
-    return;
-  }
-  if (!attributes.empty()) {
-    text_ += ' ';
-    text_.append(attributes);
-  }
-  text_ += "><title>" + EscapeXml(title_utf8) + "</title></circle>\n";
+  CloseWithTitle(text_, "circle", attributes, title_utf8);
+}
+
+void SvgWriter::Polygon(const std::vector<std::pair<int, int>>& points,
+                        std::string_view attributes,
+                        std::string_view title_utf8) {
+  text_ += "<polygon";
+  Points(text_, points);
+  CloseWithTitle(text_, "polygon", attributes, title_utf8);
 }
 
 std::string SvgWriter::Finish() {

@@ -26,6 +26,9 @@ class SvgWriter {
   // A circle with a tooltip of its own (empty: none).
   void Circle(int cx, int cy, int r, std::string_view attributes,
               std::string_view title_utf8);
+  // A closed shape through the points, with a tooltip as above.
+  void Polygon(const std::vector<std::pair<int, int>>& points,
+               std::string_view attributes, std::string_view title_utf8);
 
   // The whole document; the writer is not used afterwards.
   std::string Finish();

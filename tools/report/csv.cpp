@@ -41,6 +41,11 @@ void CsvWriter::Fixed(const std::optional<Fraction>& value, int decimals) {
 
 void CsvWriter::Empty() { Separate(); }
 
+void CsvWriter::Cells(std::string_view written) {
+  Separate();
+  text_.append(written);
+}
+
 void CsvWriter::EndRow() {
   text_ += "\r\n";
   row_started_ = false;

@@ -31,6 +31,9 @@ class CsvWriter {
   // Rounded to the decimals; an empty field when there is no value.
   void Fixed(const std::optional<Fraction>& value, int decimals);
   void Empty();
+  // Cells written by a writer of the same format (separated, quoted), as
+  // the next cells of the row.
+  void Cells(std::string_view written);
   void EndRow();
 
   const std::string& text() const { return text_; }

@@ -9,6 +9,7 @@
 #include "fitted_output.h"
 #include "folders.h"
 #include "groups.h"
+#include "reference.h"
 #include "report.h"
 
 namespace kelora::report {
@@ -49,9 +50,15 @@ std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
   for (const std::string& arg : args) {
     if (!run.groups && IsGroupsTableName(arg.substr(NameStart(arg)))) {
       run.groups = arg;
+    } else if (!run.reference && args.size() > 1 && IsDatasetFolder(arg)) {
+      run.reference = arg;
     } else {
       run.inputs.push_back(arg);
     }
+  }
+  if (run.inputs.empty() && run.reference) {  // a dataset and a groups table
+    run.inputs.push_back(*run.reference);
+    run.reference.reset();
   }
   if (run.inputs.empty()) {  // the groups table alone: its folder's files
     run.beside = FolderOf(*run.groups);
@@ -198,6 +205,8 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   std::string group_column;
   if (const std::optional<std::string> groups = GroupsTableFor(run)) {
     study_args = {"--groups", *groups};
+    args.insert(args.end(),
+                {"--participants", JoinPath(folder, "participants.csv")});
     // A table that does not read is named by the run itself.
     if (const std::optional<std::string> bytes =
             ReadWholeFile(*groups, error)) {
@@ -214,10 +223,18 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
       args.insert(args.end(), {"--group-by", group_column, "--group-summary",
                                JoinPath(folder, "groups_summary.csv"),
                                "--group-plots", folder});
+      args.insert(args.end(), {"--tests", JoinPath(folder, "tests.csv")});
+      args.insert(args.end(), {"--results", JoinPath(folder, "results.txt")});
     }
     out.flush();
   }
   args.insert(args.end(), study_args.begin(), study_args.end());
+  if (run.reference) {
+    out << "kelora-report: the reference sample is the dataset "
+        << *run.reference << "\n";
+    out.flush();
+    args.insert(args.end(), {"--reference", *run.reference});
+  }
   std::vector<std::string> inputs = {"--"};
   inputs.insert(inputs.end(), run.inputs.begin(), run.inputs.end());
   args.insert(args.end(), inputs.begin(), inputs.end());
@@ -239,11 +256,15 @@ int RunDropped(const DroppedRun& run, const std::string& stamp,
   out << "\nkelora-report: " << CountsText(counts)
       << (counts.left_out > 0 ? " (see overview.html)" : "")
       << "\nkelora-report: the results are in\n  " << folder
-      << (group_column.empty()
+      << (study_args.empty()
               ? "\n(summary.csv, trials.csv, phases.csv, overview.html and "
                 "the learning curves)\n"
-              : "\n(summary.csv, trials.csv, phases.csv, groups_summary.csv, "
-                "overview.html,\n the learning curves and the group plots)\n");
+          : group_column.empty()
+              ? "\n(summary.csv, trials.csv, phases.csv, participants.csv, "
+                "overview.html and\n the learning curves)\n"
+              : "\n(summary.csv, trials.csv, phases.csv, participants.csv, "
+                "groups_summary.csv,\n tests.csv, results.txt, overview.html, "
+                "the learning curves and the group\n plots)\n");
   if (status != 0) out << "Some files were left out: see the lines above.\n";
   if (counts.examinations == 0) {
     wait_for_enter();

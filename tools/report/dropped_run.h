@@ -21,6 +21,9 @@ struct DroppedRun {
   std::string beside;  // where the new folder goes ("" for the working one)
   std::optional<std::string> groups;  // a groups table dropped with them
   bool double_clicked = false;        // started with nothing dropped on it
+  // A dataset's folder dropped with them (its dataset_description.json):
+  // the reference sample (--reference).
+  std::optional<std::string> reference = {};
 };
 
 // Whether a file's name makes it the study's groups table: groups.csv or
@@ -30,7 +33,9 @@ bool IsGroupsTableName(std::string_view name);
 // The run for args when they are inputs only (a drop gives no options);
 // with none, the result files of the program's own folder. A groups table
 // among them is taken apart from the result files; dropped alone, it
-// brings the result files of its folder. Empty when an option is given:
+// brings the result files of its folder. A folder holding a
+// dataset_description.json, dropped with other inputs, is the reference
+// sample, the first such one. Empty when an option is given:
 // that is a command line, run as such.
 std::optional<DroppedRun> DroppedRunFor(const std::vector<std::string>& args,
                                         const std::string& program_folder);
@@ -76,7 +81,9 @@ CloseOrShare ReadCloseOrShare(std::string_view line);
 
 // Makes the new folder (with -2, -3 ... after the name when that is taken),
 // writes every table, the learning curves and the overview page into it
-// (with a groups table, also the group summary and the group plots) in
+// (with a groups table, also the participants table, and with a column to
+// group by the group summary, the group comparison, the paragraphs for
+// Methods and Results and the group plots) in
 // format, says where on out and waits for a line on in. A run that writes
 // nothing (a groups table refused) says so and leaves no folder. The line
 // may ask to share the study as well (ReadCloseOrShare): a Psych-DS dataset

@@ -5,17 +5,13 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <string_view>
 
 #include "exact_number.h"
 
 namespace kelora::report {
 namespace {
-
-struct GroupedMeasure {
-  std::string name;  // as the summary table names it
-  int decimals;
-  std::function<std::optional<Fraction>(const Measures&)> value;
-};
 
 void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
               TrialGroup Measures::*group, bool sound_times) {
@@ -40,32 +36,16 @@ void AddTimes(std::vector<GroupedMeasure>& list, const std::string& prefix,
       true);
 }
 
-std::vector<GroupedMeasure> GroupedMeasures(bool sound_times) {
-  std::vector<GroupedMeasure> list = {
-      {"nat", 2,
-       [](const Measures& m) -> std::optional<Fraction> {
-         return Fraction{m.acquisition.trials, 1};
-       }},
-      {"aler", 4, [](const Measures& m) { return m.acquisition.error_ratio; }},
-      {"rer", 4, [](const Measures& m) { return m.retrieval.error_ratio; }},
-      {"ger", 4,
-       [](const Measures& m) { return m.generalisation.error_ratio; }},
-  };
-  AddTimes(list, "acq", &Measures::acquisition, sound_times);
-  AddTimes(list, "ret", &Measures::retrieval, sound_times);
-  AddTimes(list, "gen", &Measures::generalisation, sound_times);
-  return list;
-}
-
 // The value at fraction quarters / 4 of the sorted values, by linear
 // interpolation: position quarters * (n - 1) / 4.
-Rational Quartile(const std::vector<Rational>& sorted, std::size_t quarters) {
+Rational Quartile(const std::vector<Fraction>& sorted, std::size_t quarters) {
   const std::size_t position = quarters * (sorted.size() - 1);
   const std::size_t below = position / 4;
   const std::int64_t part = static_cast<std::int64_t>(position % 4);
-  if (part == 0) return sorted[below];
-  return sorted[below] +
-         DividedBy((sorted[below + 1] - sorted[below]) * Rational(part), 4);
+  const Rational low = sorted[below];
+  if (part == 0) return low;
+  return low +
+         DividedBy((Rational(sorted[below + 1]) - low) * Rational(part), 4);
 }
 
 // The sum of the values, or of their squares, those of one denominator
@@ -87,42 +67,37 @@ Rational SumOf(const std::vector<Fraction>& values, bool squares) {
   return sum;
 }
 
-// Each participant's examination for the group statistics: the completed
-// one that began first, the earlier read when two began at once.
-std::map<std::string, const StudyExamination*> ChosenExaminations(
-    const std::vector<StudyExamination>& exams) {
-  std::map<std::string, const StudyExamination*> chosen;
-  for (const StudyExamination& exam : exams) {
-    if (!exam.completed) continue;
-    const StudyExamination*& best = chosen[exam.participant];
-    if (best == nullptr || exam.start < best->start) best = &exam;
-  }
-  return chosen;
-}
-
-// The values of the column, each once, in the order the groups table
-// first names them; an empty value is no group.
-std::vector<std::string> GroupValues(const GroupTable& groups,
-                                     std::size_t column) {
-  std::vector<std::string> values;
-  for (const GroupRow& row : groups.rows) {
-    const std::string& value = row.fields[column];
-    if (!value.empty() &&
-        std::find(values.begin(), values.end(), value) == values.end()) {
-      values.push_back(value);
-    }
-  }
-  return values;
-}
-
 }  // namespace
+
+std::vector<GroupedMeasure> GroupedMeasures(bool sound_times) {
+  std::vector<GroupedMeasure> list = {
+      {"nat", 2,
+       [](const Measures& m) -> std::optional<Fraction> {
+         return Fraction{m.acquisition.trials, 1};
+       }},
+      {"aler", 4, [](const Measures& m) { return m.acquisition.error_ratio; }},
+      {"rer", 4, [](const Measures& m) { return m.retrieval.error_ratio; }},
+      {"ger", 4,
+       [](const Measures& m) { return m.generalisation.error_ratio; }},
+  };
+  AddTimes(list, "acq", &Measures::acquisition, sound_times);
+  AddTimes(list, "ret", &Measures::retrieval, sound_times);
+  AddTimes(list, "gen", &Measures::generalisation, sound_times);
+  return list;
+}
 
 Statistics Describe(const std::vector<Fraction>& values, int decimals) {
   Statistics stats;
   stats.n = values.size();
   if (values.empty()) return stats;
-  std::vector<Rational> sorted(values.begin(), values.end());
-  std::sort(sorted.begin(), sorted.end());
+  // Sorted by cross-multiplying, as Fraction's == compares: the counts and
+  // milliseconds of an examination are far from the 64 bits' end, and
+  // sorting them as Rationals would make every comparison a long one.
+  std::vector<Fraction> sorted = values;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Fraction& a, const Fraction& b) {
+              return a.numerator * b.denominator < b.numerator * a.denominator;
+            });
   const auto count = static_cast<std::int64_t>(values.size());
   const Rational sum = SumOf(values, false);
   const Rational squares = SumOf(values, true);
@@ -146,8 +121,8 @@ std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
                              const CsvFormat& format, bool sound_times) {
   const std::size_t column = *groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
-      ChosenExaminations(exams);
-  const std::vector<std::string> group_values = GroupValues(groups, column);
+      FirstCompletedExaminations(exams);
+  const std::vector<std::string> group_values = GroupsInOrder(groups, group_by);
 
   CsvWriter csv(format);
   for (const char* name : {"group_by", "group", "measure", "n", "mean", "sd",
@@ -198,14 +173,15 @@ std::vector<NotCounted> NotCountedByGroup(
   const std::optional<std::size_t> column =
       group_by.empty() ? std::nullopt : groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
-      ChosenExaminations(exams);
+      FirstCompletedExaminations(exams);
+  std::set<std::string_view> examined_ones;
+  for (const StudyExamination& exam : exams) {
+    examined_ones.insert(exam.participant);
+  }
   std::vector<NotCounted> list;
   for (const GroupRow& row : groups.rows) {
     const std::string group = column ? row.fields[*column] : "";
-    const bool examined = std::any_of(
-        exams.begin(), exams.end(), [&row](const StudyExamination& exam) {
-          return exam.participant == row.participant;
-        });
+    const bool examined = examined_ones.contains(row.participant);
     if (!examined) {
       list.push_back(
           {row.participant, group, row.line, NotCountedReason::kNoExamination});
@@ -217,12 +193,10 @@ std::vector<NotCounted> NotCountedByGroup(
           {row.participant, group, row.line, NotCountedReason::kNoneCompleted});
     }
   }
-  std::vector<std::string> without_row;
+  std::set<std::string_view> without_row;
   for (const StudyExamination& exam : exams) {
     if (groups.Find(exam.participant) == nullptr &&
-        std::find(without_row.begin(), without_row.end(), exam.participant) ==
-            without_row.end()) {
-      without_row.push_back(exam.participant);
+        without_row.insert(exam.participant).second) {
       list.push_back({exam.participant, "", 0, NotCountedReason::kNoRow});
     }
   }
@@ -249,23 +223,23 @@ std::vector<GroupPlotData> GroupPlots(
     const std::string& group_by) {
   const std::size_t column = *groups.ColumnIndex(group_by);
   const std::map<std::string, const StudyExamination*> chosen =
-      ChosenExaminations(exams);
+      FirstCompletedExaminations(exams);
   const std::vector<GroupedMeasure> measures = GroupedMeasures(false);
   std::vector<GroupPlotData> plots;
-  // The first four measures are NAT, ALER, RER and GER.
-  for (std::size_t k = 0; k < 4; ++k) {
+  for (const GroupPlotMeasure& shown : GroupPlotMeasures()) {
+    const auto measure = std::find_if(
+        measures.begin(), measures.end(),
+        [&shown](const GroupedMeasure& m) { return m.name == shown.name; });
     GroupPlotData plot;
-    for (const char c : measures[k].name) {
-      plot.measure += static_cast<char>(c - 'a' + 'A');
-    }
+    plot.measure = shown.heading;
     plot.group_by = group_by;
     // Group by group in the table's order, as the group summary lists them.
-    for (const std::string& group : GroupValues(groups, column)) {
+    for (const std::string& group : GroupsInOrder(groups, group_by)) {
       for (const GroupRow& row : groups.rows) {
         const auto found = chosen.find(row.participant);
         if (row.fields[column] != group || found == chosen.end()) continue;
         if (const std::optional<Fraction> value =
-                measures[k].value(found->second->measures)) {
+                measure->value(found->second->measures)) {
           plot.points.push_back({group, row.participant, value->value()});
         }
       }

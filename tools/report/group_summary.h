@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,16 +13,22 @@
 #include "group_plot.h"
 #include "groups.h"
 #include "measures.h"
+#include "participants.h"
 
 namespace kelora::report {
 
-// One examination as the group summary needs it.
-struct StudyExamination {
-  std::string participant;  // UTF-8
-  bool completed = false;
-  std::string start;  // "YYYY-MM-DD HH:MM:SS", empty when not in the file
-  Measures measures;
+// One measure of the group statistics: its name in the tables (nat, aler,
+// acq_rt_mean, ...), the decimals of its figures and its value in an
+// examination, if it has one.
+struct GroupedMeasure {
+  std::string name;
+  int decimals;
+  std::function<std::optional<Fraction>(const Measures&)> value;
 };
+
+// nat, aler, rer, ger, then the four RT columns of acq, ret and gen (with
+// sound_times, the four from the sound's end after each).
+std::vector<GroupedMeasure> GroupedMeasures(bool sound_times);
 
 // Statistics of a list of values, each rounded half away from zero to the
 // decimals from its exact value, as the fraction FormatFixed writes as it
@@ -38,7 +45,8 @@ Statistics Describe(const std::vector<Fraction>& values, int decimals);
 // The table: one row per group value (in the order the groups table first
 // names it; an empty value is no group) and measure. Each participant of a
 // group counts once, with the completed examination that began first (in
-// reading order when two began at once); left_out counts the group's
+// reading order when two began at once: FirstCompletedExaminations);
+// left_out counts the group's
 // participants without a completed examination. With sound_times, the
 // times from the sound's end are measures as well.
 std::string GroupSummaryText(const std::vector<StudyExamination>& exams,
@@ -73,12 +81,12 @@ std::vector<NotCounted> NotCountedByGroup(
 std::string NotCountedText(const NotCounted& left_out,
                            const std::string& group_by);
 
-// The points of the overview page's plots by group: for NAT, ALER, RER and
-// GER, every participant of a group with the examination the group summary
-// counts for them, group by group in the order of the group summary (the
-// groups table's), each group's participants in the table's order; a
-// participant without one, or without a value for a measure, has no point
-// there.
+// The points of the overview page's plots by group: for each measure of
+// GroupPlotMeasures (NAT, ALER, RER, GER and the RT means), every participant
+// of a group with the examination the group summary counts for them, group by
+// group in the order of the group summary (the groups table's), each group's
+// participants in the table's order; a participant without one, or without a
+// value for a measure, has no point there.
 std::vector<GroupPlotData> GroupPlots(
     const std::vector<StudyExamination>& exams, const GroupTable& groups,
     const std::string& group_by);

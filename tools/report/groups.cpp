@@ -78,7 +78,16 @@ char DecimalMarkOf(char separator, bool code_page_1250,
 
 }  // namespace
 
+void GroupTable::Add(GroupRow row) {
+  row_of.emplace(row.participant, rows.size());
+  rows.push_back(std::move(row));
+}
+
 const GroupRow* GroupTable::Find(std::string_view participant) const {
+  if (row_of.size() == rows.size()) {
+    const auto found = row_of.find(participant);
+    return found == row_of.end() ? nullptr : &rows[found->second];
+  }
   for (const GroupRow& row : rows) {
     if (row.participant == participant) return &row;
   }
@@ -180,7 +189,7 @@ GroupTableRead ReadGroupTable(std::string_view bytes, char output_separator,
     }
     GroupRow row{record[0], {}, line};
     for (const std::size_t c : kept) row.fields.push_back(record[c]);
-    table.rows.push_back(std::move(row));
+    table.Add(std::move(row));
   }
   result.table = std::move(table);
   return result;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +21,17 @@ struct GroupRow {
 
 struct GroupTable {
   std::vector<std::string> columns;  // the header after "participant"
-  std::vector<GroupRow> rows;
+  std::vector<GroupRow> rows;        // appended by Add
   // The decimal mark of the numbers in its fields.
   char decimal_mark = '.';
+  // Each row's place in rows by its participant, kept by Add.
+  std::map<std::string, std::size_t, std::less<>> row_of;
 
+  // Appends a row, its participant's name one that no row has yet.
+  void Add(GroupRow row);
+  // The participant's row: found through row_of, in a time that grows with
+  // the logarithm of the rows, not with the rows, when every row came in
+  // by Add; else looked for row by row.
   const GroupRow* Find(std::string_view participant) const;
   // The position of a column among columns, if it is there.
   std::optional<std::size_t> ColumnIndex(std::string_view name) const;

@@ -9,6 +9,7 @@
 
 #include "file_system.h"
 #include "folders.h"
+#include "self_test.h"
 
 namespace kelora::report {
 
@@ -93,7 +94,8 @@ InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
   };
   // The files of folder whose names match pattern, sorted.
   auto take_matching = [&](const std::string& input, const std::string& folder,
-                           std::string_view pattern, const char* none) {
+                           std::string_view pattern, const char* none,
+                           bool self_test) {
     std::string error;
     std::optional<std::vector<std::string>> names = ListFiles(folder, error);
     if (!names) {
@@ -108,6 +110,21 @@ InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
       }
     }
     std::sort(matches.begin(), matches.end());
+    // A folder that kelora-check wrote, or one it was copied into, gives
+    // its report as well, last: read for its methods sentence, not as a
+    // result file (see RunReport).
+    if (self_test) {
+      for (const std::string& name : *names) {
+        if (!MatchesWildcard(kSelfTestReportName, name, kFileNamesIgnoreCase)) {
+          continue;
+        }
+        const std::string path = JoinPath(folder, name);
+        const std::optional<std::string> bytes = ReadWholeFile(path, error);
+        if (bytes && IsSelfTestReport(*bytes)) {
+          matches.emplace_back(PathText(name), name);
+        }
+      }
+    }
     for (const auto& [text, name] : matches) {
       const std::string path = JoinPath(folder, name);
       const PathKind kind = KindOf(path);
@@ -128,7 +145,7 @@ InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
     }
     if (kind == PathKind::Folder) {
       take_matching(input, input, kResultFilePattern,
-                    "no result files (Kelora_*) in this folder");
+                    "no result files (Kelora_*) in this folder", true);
       continue;
     }
     if (kind == PathKind::Missing &&
@@ -140,7 +157,7 @@ InputFiles FindInputFiles(const std::vector<std::string>& inputs) {
                                 ": wildcards only in the last part of a path");
       } else {
         take_matching(input, folder, std::string_view(input).substr(name_at),
-                      "no file matches");
+                      "no file matches", false);
       }
       continue;
     }

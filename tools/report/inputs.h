@@ -27,9 +27,10 @@ struct InputFiles {
   std::vector<std::string> repeats;
 };
 
-// A folder gives its files named Kelora_*, the names the program writes;
-// its subfolders and the files that end in .svg, .csv or .html (any case)
-// are passed over, as are those of a wildcard. A wildcard may stand in the last
+// A folder gives its files named Kelora_*, the names the program writes,
+// and after them its report.txt when that is kelora-check's (a folder
+// kelora-check wrote); its subfolders and the files that end in .svg, .csv
+// or .html (any case) are passed over, as are those of a wildcard. A wildcard may stand in the last
 // part of a path (Windows passes it on unexpanded); an existing file of that
 // very name is taken as it is.
 InputFiles FindInputFiles(const std::vector<std::string>& inputs);

@@ -1,6 +1,6 @@
 // overview_page.cpp - writes the overview page: the files read and their
 // messages, the summary table (sorted by a click on a column head), the
-// learning curves and the plots by group.
+// learning curves, the plots by group and the group comparison.
 #include "overview_page.h"
 
 #include <algorithm>
@@ -38,6 +38,10 @@ td.number { text-align: right; font-variant-numeric: tabular-nums; }
 figure { margin: 1em 0; }
 figure svg { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }
 .groups { display: flex; flex-wrap: wrap; gap: 1em; }
+#tests thead th { background: #eceff1; }
+.results { max-width: 52em; line-height: 1.45; }
+.results h4 { margin: 1em 0 0.3em; }
+.results p { margin: 0; }
 </style>
 </head>
 <body>
@@ -218,8 +222,9 @@ void GroupSection(std::string& html, const PageContent& content) {
   if (content.group_plots.empty()) return;
   const std::string& group_by = content.group_plots.front().group_by;
   html += "<h2>By " + EscapeXml(group_by) +
-          "</h2>\n<p>Each participant's first completed examination; the "
-          "bar is the group's median.</p>\n";
+          "</h2>\n<p>Each participant's first completed examination; "
+          "beside each group's points a box from its first to its third "
+          "quartile, the bar across it its median.</p>\n";
   if (!content.not_counted.empty()) {
     html +=
         "<p>Left out of these plots and the group summary:</p>\n"
@@ -243,6 +248,75 @@ void GroupSection(std::string& html, const PageContent& content) {
   html += "</div>\n";
 }
 
+// The tests table as --tests writes it, then the paragraphs for Methods
+// and Results in both languages, each marked with its language.
+void ComparisonSection(std::string& html, const PageContent& content) {
+  const std::vector<std::vector<std::string>> rows =
+      ReadCsvRows(content.tests, content.format.separator);
+  if (rows.size() < 2 && !content.results) return;
+  html += "<h2>Group comparison</h2>\n";
+  if (rows.size() >= 2) {
+    html +=
+        "<p>Each measure compared between the groups over the participants' "
+        "first completed examinations, as the tests table has it: W and "
+        "its rank-biserial r for two groups, H and its epsilon squared "
+        "over more, and p with Holm's correction.</p>\n"
+        "<div class=\"scroll\"><table id=\"tests\">\n<thead><tr>";
+    for (const std::string& head : rows[0]) {
+      html += "<th scope=\"col\">" + EscapeXml(head) + "</th>";
+    }
+    html += "</tr></thead>\n<tbody>\n";
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      html += "<tr>";
+      for (const std::string& cell : rows[r]) {
+        html += IsNumber(cell, content.format.decimal_mark)
+                    ? "<td class=\"number\">"
+                    : "<td>";
+        html += EscapeXml(cell) + "</td>";
+      }
+      html += "</tr>\n";
+    }
+    html += "</tbody>\n</table></div>\n";
+  }
+  if (!content.results) return;
+  html += "<h3>Methods and Results</h3>\n";
+  for (const auto& [language, parts] :
+       {std::pair{"en", &content.results->english},
+        std::pair{"hu", &content.results->hungarian}}) {
+    html += std::string("<div class=\"results\" lang=\"") + language + "\">\n";
+    for (const ResultsPart& part : *parts) {
+      html += "<h4>" + EscapeXml(part.heading) + "</h4>\n<p>" +
+              EscapeXml(part.text) + "</p>\n";
+    }
+    html += "</div>\n";
+  }
+}
+
+void ReferenceSectionHtml(std::string& html, const PageContent& content) {
+  if (!content.reference) return;
+  const ReferenceSection& reference = *content.reference;
+  html += "<h2 id=\"reference\">Reference</h2>\n<p class=\"reference\">" +
+          EscapeXml(reference.name) +
+          (reference.folder == reference.name
+               ? std::string()
+               : " (" + EscapeXml(reference.folder) + ")") +
+          (reference.group ? ", its group " + EscapeXml(*reference.group)
+                           : std::string()) +
+          ": n = " + std::to_string(reference.n) +
+          " participants (each one's first completed examination), ages " +
+          EscapeXml(reference.ages) + "; compared " +
+          EscapeXml(reference.matching) +
+          ". The bars are the reference, each line a participant of the "
+          "study (its dot's tooltip gives the percentile rank).</p>\n";
+  html += "<div class=\"groups\">\n";
+  for (const ReferencePlotData& plot : reference.plots) {
+    html += "<figure class=\"reference-plot\">\n";
+    html += InlineSvg(ReferencePlotSvg(plot, content.format.decimal_mark));
+    html += "</figure>\n";
+  }
+  html += "</div>\n";
+}
+
 void CurveSection(std::string& html, const PageContent& content) {
   if (content.curves.empty()) return;
   html += "<h2>Learning curves</h2>\n";
@@ -256,13 +330,21 @@ void CurveSection(std::string& html, const PageContent& content) {
 }  // namespace
 
 std::string OverviewPage(const PageContent& content) {
-  std::string html(kHead);
+  // Room for the curves at once: a study's page is mostly its curves, and
+  // grown step by step it would be copied over and over.
+  std::size_t curves = 0;
+  for (const Plot& curve : content.curves) curves += curve.svg.size() + 64;
+  std::string html;
+  html.reserve(curves + 2 * content.summary.size() + 65536);
+  html += kHead;
   html += "<p class=\"counts\">" + CountsText(content.counts) +
           (content.counts.left_out > 0 ? " (see the messages below)" : "") +
           "</p>\n";
   FilesSection(html, content);
   SummarySection(html, content);
   GroupSection(html, content);
+  ComparisonSection(html, content);
+  ReferenceSectionHtml(html, content);
   CurveSection(html, content);
   html += kScript;
   html += "</body>\n</html>\n";

@@ -2,13 +2,16 @@
 // its style, script and pictures inside, which needs no network.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "csv.h"
 #include "group_plot.h"
 #include "group_summary.h"
+#include "reference_plot.h"
 #include "report.h"
+#include "results_paragraph.h"
 
 namespace kelora::report {
 
@@ -22,6 +25,9 @@ struct PageContent {
   RunCounts counts;                        // said at the top
   std::vector<std::string> remarks;        // notes of what was done, UTF-8
   std::vector<NotCounted> not_counted;     // whom the group plots leave out
+  std::string tests;  // the group comparison's CSV text, in format; or empty
+  std::optional<ResultsText> results;  // the paragraphs, with a group column
+  std::optional<ReferenceSection> reference = {};  // with --reference
 };
 
 std::string OverviewPage(const PageContent& content);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -16,11 +17,17 @@
 #include "learning_curve.h"
 #include "measures.h"
 #include "overview_page.h"
+#include "reference_plot.h"
 #include "report_args.h"
 #include "result_reader.h"
+#include "self_test.h"
 #include "share.h"
 #include "sounds.h"
 #include "tables.h"
+
+#ifndef KELORA_VERSION
+#define KELORA_VERSION "unknown"
+#endif
 
 namespace kelora::report {
 namespace {
@@ -102,12 +109,21 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       study.groups ? study.groups->columns : no_columns;
   const std::vector<std::string> no_row(joined_names.size());
   const bool sounds = study.sounds != nullptr;
-  WriteSummaryHeader(summary, joined_names, sounds);
-  WriteTrialsHeader(trials, sounds);
+  // The reference's columns come after the measures, before the joined ones.
+  const std::vector<std::string> reference_columns =
+      study.reference ? ReferenceColumns() : std::vector<std::string>();
+  std::vector<std::string> after_measures = reference_columns;
+  after_measures.insert(after_measures.end(), joined_names.begin(),
+                        joined_names.end());
+  const std::optional<std::size_t> age_column =
+      study.groups ? AgeColumnOf(study.groups->columns) : std::nullopt;
+  std::vector<std::string> warned_of_reference;
+  WriteSummaryHeader(summary, after_measures, sounds);
+  WriteTrialsHeader(trials, sounds, joined_names);
   WritePhasesHeader(phases, joined_names);
   PlotNames plot_names;
   std::vector<StudyExamination> study_exams;
-  std::vector<std::string> without_row;
+  std::set<std::string> without_row;  // warned of once each
   for (const SourceFile& file : files) {
     const ReadResult read = ReadResultFile(file.bytes);
     for (const ReadError& error : read.errors) {
@@ -135,21 +151,56 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
           joined = row->fields;
         } else {
           joined = no_row;
-          if (std::find(without_row.begin(), without_row.end(), participant) ==
-              without_row.end()) {
-            without_row.push_back(participant);
+          if (without_row.insert(participant).second) {
             texts.warnings.push_back(
                 study.groups_path + ": warning: no row for participant \"" +
                 participant + "\" (" + file.path + ", exam " +
                 std::to_string(exam.index) + "); its fields are left empty");
           }
         }
-        study_exams.push_back({participant, exam.completed,
-                               DateText(exam) + " " + TimeText(exam),
-                               measures});
       }
       const ExaminationRow row{name, exam, measures, joined, study.sounds};
-      WriteSummaryRow(summary, row);
+      // The summary's cells are written once, for the summary and for the
+      // participants table.
+      CsvFormat cells_format = format;
+      cells_format.byte_order_mark = false;
+      CsvWriter cells(cells_format);
+      WriteSummaryCells(cells, row);
+      if (study.reference) {
+        std::optional<double> age;
+        if (age_column && !joined.empty()) age = AgeOf(joined[*age_column]);
+        const ReferenceComparison compared =
+            study.reference->Compare(WrittenMeasuresOf(measures), age);
+        for (std::string cell : ReferenceCells(compared)) {
+          std::replace(cell.begin(), cell.end(), '.', format.decimal_mark);
+          cells.Text(cell);
+        }
+        const bool too_few = compared.n && *compared.n < kLeastReference;
+        if ((!compared.n || too_few) &&
+            std::find(warned_of_reference.begin(), warned_of_reference.end(),
+                      participant) == warned_of_reference.end()) {
+          warned_of_reference.push_back(participant);
+          texts.warnings.push_back(
+              study.reference_folder + ": warning: participant \"" +
+              participant + "\" " +
+              (too_few ? "(age " + AgeText(*age) + ") has " +
+                             std::to_string(*compared.n) +
+                             " reference participants within " +
+                             AgeText(study.reference->window()) +
+                             " years, fewer than " +
+                             std::to_string(kLeastReference) +
+                             "; no percentiles or z-scores"
+                       : std::string("has no age in the groups table; not "
+                                     "compared with the reference")));
+        }
+      }
+      summary.Cells(cells.text());
+      for (const std::string& field : joined) summary.Text(field);
+      summary.EndRow();
+      study_exams.push_back({participant, exam.completed,
+                             DateText(exam) + " " + TimeText(exam), measures,
+                             cells.text()});
+      texts.endings.push_back({participant, exam.completed, exam.cut});
       WriteTrialRows(trials, row);
       WritePhaseRows(phases, row);
       if (with_plots) {
@@ -158,6 +209,9 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
       }
     }
   }
+  texts.participants = Participants(study_exams, study.groups, study.group_by);
+  texts.participants_table = ParticipantsText(
+      texts.participants, joined_names, format, sounds, reference_columns);
   if (study.groups) {
     // Those without a row are warned of above, with their examination.
     std::vector<NotCounted> not_counted =
@@ -175,6 +229,23 @@ ReportTexts BuildReport(const std::vector<SourceFile>& files,
                                              study.group_by, format, sounds);
       texts.group_plots =
           GroupPlots(study_exams, *study.groups, study.group_by);
+      texts.tests = GroupTests(texts.participants,
+                               GroupsInOrder(*study.groups, study.group_by));
+      texts.tests_table = GroupTestsText(texts.tests, format);
+      // Each plot's subtitle gives its measure's overall test.
+      for (GroupPlotData& plot : texts.group_plots) {
+        for (const GroupPlotMeasure& measure : GroupPlotMeasures()) {
+          if (plot.measure != measure.heading) continue;
+          const GroupTestRow* row = OverallTest(texts.tests, measure.name);
+          if (row != nullptr && row->p) {
+            plot.test = row->test + " test";
+            if (row->test == kRankSumTest) {
+              plot.test += row->exact ? " (exact)" : " (normal approximation)";
+            }
+            plot.p = row->p;
+          }
+        }
+      }
     }
   }
   texts.summary = summary.text();
@@ -191,9 +262,8 @@ namespace {
 bool RefuseResultFile(const std::string& path, std::ostream& err) {
   if (KindOf(path) != PathKind::File) return false;
   std::string error;
-  const std::optional<std::string> bytes = ReadWholeFile(path, error);
-  if (!bytes ||
-      !ReadResultFile(std::string_view(*bytes).substr(0, 64)).is_result_file) {
+  const std::optional<std::string> bytes = ReadFileStart(path, 64, error);
+  if (!bytes || !ReadResultFile(*bytes).is_result_file) {
     return false;
   }
   err << path << ": is a result file: not written over\n";
@@ -257,6 +327,9 @@ std::optional<std::string> OutputClash(const ReportOptions& options,
   add("--trials", options.trials);
   add("--phases", options.phases);
   add("--group-summary", options.group_summary);
+  add("--participants", options.participants);
+  add("--tests", options.tests);
+  add("--results", options.results);
   add("--html", options.html);
   if (options.share) add("--key", options.share->key);
   for (std::size_t a = 0; a < outputs.size(); ++a) {
@@ -324,6 +397,18 @@ std::optional<GroupTable> LoadGroups(const ReportOptions& options,
   return std::move(read.table);
 }
 
+// Where a self-test's methods sentence goes in this run.
+std::string SelfTestQuotedIn(const ReportOptions& options) {
+  if (options.results) {
+    if (*options.results == kStandardOutput) return "the results paragraph";
+    return "the paragraph in " + *options.results;
+  }
+  if (options.html && options.group_by && options.groups) {
+    return "the paragraph on the page " + *options.html;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string CountsText(const RunCounts& counts) {
@@ -345,7 +430,11 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     return 0;
   }
   if (parsed.columns) {
-    out << ColumnDocumentation();
+    out << ColumnDocumentation() << "\n"
+        << ParticipantsDocumentation() << "\n"
+        << ReferenceDocumentation() << "\n"
+        << GroupTestsDocumentation() << "\n"
+        << ResultsDocumentation();
     return 0;
   }
   if (!parsed.options) {
@@ -364,6 +453,22 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   if (options.groups) {
     groups = LoadGroups(options, err, groups_note);
     if (!groups) return 2;
+  }
+  std::optional<Reference> reference;
+  if (options.reference) {
+    ReferenceRead read =
+        ReadReference(*options.reference, options.reference_group);
+    if (!read.reference) {
+      err << "kelora-report: " << read.error << "\n";
+      return 2;
+    }
+    reference = std::move(read.reference);
+  }
+  const bool study_has_age = groups && AgeColumnOf(groups->columns);
+  std::optional<ReferenceMatch> match;
+  if (reference) {
+    match.emplace(*reference, study_has_age && reference->has_age,
+                  options.reference_age_window);
   }
   std::optional<NameKey> key;
   if (options.share) {
@@ -388,12 +493,27 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     remarks.push_back(PathText(groups_note));
   }
   RunCounts counted;
+  if (match) {
+    // One line names the reference and how it is matched.
+    const std::string line =
+        "kelora-report: reference \"" + reference->name + "\" (" +
+        PathText(reference->folder) +
+        "): " + std::to_string(reference->participants.size()) +
+        " participants" +
+        (reference->group ? " of group \"" + *reference->group + "\"" : "") +
+        ", ages " + AgeRangeText(*reference) + "; compared " +
+        MatchingText(*match, study_has_age) +
+        (match->matches_age() ? "" : ", every participant with all of them");
+    said << line << "\n";
+    remarks.push_back(line);
+  }
   for (const std::string& error : inputs.errors) {
     say(error);
     ++counted.left_out;
   }
   for (const std::string& repeat : inputs.repeats) say(repeat);
   std::vector<SourceFile> files;
+  std::vector<SelfTest> self_tests;  // kelora-check's reports among them
   for (const std::string& path : inputs.paths) {
     std::string error;
     std::optional<std::string> bytes = ReadWholeFile(path, error);
@@ -402,7 +522,17 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
       ++counted.left_out;
       continue;
     }
+    if (std::optional<SelfTest> test = ReadSelfTest(*bytes)) {
+      test->path = path;
+      self_tests.push_back(std::move(*test));
+      continue;
+    }
     files.push_back({path, std::move(*bytes)});
+  }
+  for (const SelfTest& test : self_tests) {
+    const std::string note = SelfTestNote(test, SelfTestQuotedIn(options));
+    said << note << "\n";
+    remarks.push_back(PathText(note));
   }
 
   std::optional<SoundDurations> sounds;
@@ -416,12 +546,16 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
   }
   StudyData study;
   if (sounds) study.sounds = &*sounds;
+  if (match) {
+    study.reference = &*match;
+    study.reference_folder = PathText(reference->folder);
+  }
   if (groups) {
     study.groups_path = *options.groups;
     study.groups = &*groups;
     study.group_by = options.group_by.value_or("");
   }
-  const ReportTexts texts =
+  ReportTexts texts =
       BuildReport(files, options.format,
                   options.plots.has_value() || options.html.has_value(), study);
   for (const std::string& message : texts.messages) {
@@ -447,6 +581,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     written =
         Emit(*options.group_summary, texts.group_summary, out, err) && written;
   }
+  if (options.participants) {
+    written = Emit(*options.participants, texts.participants_table, out, err) &&
+              written;
+  }
+  if (options.tests) {
+    written = Emit(*options.tests, texts.tests_table, out, err) && written;
+  }
   if (options.plots) {
     written = WritePlots(*options.plots, texts.plots, err) && written;
   }
@@ -458,14 +599,61 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out,
     }
     written = WritePlots(*options.group_plots, group_plots, err) && written;
   }
+  // The paragraphs for Methods and Results, for --results and the page.
+  std::optional<ResultsText> paragraphs;
+  if (groups && options.group_by) {
+    const GroupTable table = groups->InDecimalMark(options.format.decimal_mark);
+    paragraphs = ResultsParagraphs(
+        {AccountOfStudy(texts.endings, texts.participants, table,
+                        *options.group_by, counted.files, counted.left_out),
+         *options.group_by, texts.participants, texts.tests, self_tests,
+         KELORA_VERSION});
+  }
+  if (paragraphs && match) {
+    // The reference's sentence closes the Methods paragraph.
+    auto add = [](std::vector<ResultsPart>& parts, const std::string& heading,
+                  const std::string& sentence) {
+      auto part = std::find_if(parts.begin(), parts.end(),
+                               [&](auto& p) { return p.heading == heading; });
+      if (part == parts.end() && !parts.empty()) part = parts.begin();
+      if (part != parts.end()) part->text += " " + sentence;
+    };
+    add(paragraphs->english, "Methods", ReferenceSentenceEnglish(*match));
+    add(paragraphs->hungarian,
+        "M\xC3\xB3"
+        "dszer",
+        ReferenceSentenceHungarian(*match));
+  }
+  if (options.results) {
+    written = Emit(*options.results,
+                   ResultsFileText(*paragraphs, options.format.byte_order_mark),
+                   out, err) &&
+              written;
+  }
   if (options.html) {
-    const PageContent page{texts.files,    notes,       texts.summary,
-                           options.format, texts.plots, texts.group_plots,
-                           counted,        remarks,     texts.not_counted};
+    // The curves are written above: the page takes them, not a copy.
+    PageContent page{texts.files,
+                     notes,
+                     texts.summary,
+                     options.format,
+                     std::move(texts.plots),
+                     texts.group_plots,
+                     counted,
+                     remarks,
+                     texts.not_counted,
+                     texts.tests_table,
+                     paragraphs};
+    if (match) {
+      page.reference = ReferenceSectionOf(*match, study_has_age,
+                                          texts.participants, study.groups);
+    }
     written = Emit(*options.html, OverviewPage(page), out, err) && written;
   }
   if (options.share) {
-    written = ShareStudy(files, study, *options.share, *key, err) && written;
+    // The dataset keeps the study's own columns, not the reference's.
+    StudyData shared = study;
+    shared.reference = nullptr;
+    written = ShareStudy(files, shared, *options.share, *key, err) && written;
   }
   return counted.left_out > 0 || !written ? 1 : 0;
 }

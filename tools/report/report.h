@@ -9,8 +9,12 @@
 #include "csv.h"
 #include "group_plot.h"
 #include "group_summary.h"
+#include "group_tests.h"
 #include "groups.h"
 #include "measures.h"
+#include "participants.h"
+#include "reference.h"
+#include "results_paragraph.h"
 
 namespace kelora::report {
 
@@ -38,9 +42,15 @@ struct ReportTexts {
   std::string summary;
   std::string trials;
   std::string phases;
-  std::string group_summary;  // only with a groups table and a column
+  // One row per participant with a completed examination, and its table.
+  std::vector<ParticipantRow> participants;
+  std::string participants_table;
+  std::string group_summary;        // only with a groups table and a column
+  std::vector<GroupTestRow> tests;  // the group comparison, likewise
+  std::string tests_table;          // and its table
   std::vector<GroupPlotData> group_plots;  // the page's plots, likewise
   std::vector<NotCounted> not_counted;     // who they leave out, likewise
+  std::vector<ExaminationEnding> endings;  // of every examination read
   std::vector<Plot> plots;                 // only when asked for
   // "PATH:LINE: reason", one per file or examination left out.
   std::vector<std::string> messages;
@@ -56,6 +66,10 @@ struct StudyData {
   std::string group_by;                // a column of groups: the group summary
   // The sounds' durations: the times from the sound's end.
   const SoundDurations* sounds = nullptr;
+  // The reference sample: its columns in the summary and the participants
+  // table, with the groups table's ages when it matches by age.
+  const ReferenceMatch* reference = nullptr;
+  std::string reference_folder = {};  // for the warnings
 };
 
 // Reads every file and builds the tables (and the plots).

@@ -1,24 +1,30 @@
 // report_args.cpp - parses and checks the command line of kelora-report.
 #include "report_args.h"
 
+#include <cstdlib>
+
 namespace kelora::report {
 
 const char* const kReportUsage =
     "usage: kelora-report [--summary FILE] [--trials FILE] [--phases FILE]\n"
-    "                     [--plots DIR] [--html FILE] [--groups FILE\n"
-    "                     [--group-summary FILE] [--group-plots DIR]\n"
+    "                     [--plots DIR] [--html FILE] [--participants FILE]\n"
+    "                     [--groups FILE [--group-summary FILE]\n"
+    "                     [--group-plots DIR] [--tests FILE] [--results FILE]\n"
     "                     --group-by COLUMN]\n"
     "                     [--sounds DIR] [--sep C] [--decimal C] [--bom]\n"
     "                     [--share DIR --key FILE [--share-name TEXT]\n"
     "                     [--share-description TEXT]\n"
-    "                     [--share-dates date|month|none]] INPUT...\n"
+    "                     [--share-dates date|month|none]]\n"
+    "                     [--reference DATASET [--reference-group VALUE]\n"
+    "                     [--reference-age-window YEARS]] INPUT...\n"
     "       kelora-report --columns | --help\n"
     "Reads Kelora result files and writes the measures of every examination\n"
     "in them. INPUT is a result file, a folder (its files named Kelora_*) or\n"
     "a wildcard such as Kelora_* or data\\Kelora_P0??. The files of a folder\n"
     "or a wildcard are read in the order of their names' UTF-8 text; a file\n"
     "named more than once is read once; a folder or a wildcard passes over\n"
-    "files ending in .svg, .csv or .html.\n"
+    "files ending in .svg, .csv or .html. A kelora-check report.txt, named or\n"
+    "in a folder, is read for --results's methods sentence.\n"
     "\n"
     "  --summary FILE  summary table, one row per examination (default: - ,\n"
     "                  standard output)\n"
@@ -39,10 +45,23 @@ const char* const kReportUsage =
     "                  n, mean, sd, median, q1, q3, min, max of each measure\n"
     "                  per group, each participant's first completed\n"
     "                  examination\n"
-    "  --group-plots DIR  with --group-by COLUMN: NAT, ALER, RER and GER by\n"
-    "                  group as group_nat.svg, group_aler.svg, group_rer.svg\n"
-    "                  and group_ger.svg: each participant's examination of\n"
-    "                  the group summary, the median and n of each group\n"
+    "  --group-plots DIR  with --group-by COLUMN: NAT, ALER, RER, GER and\n"
+    "                  the three RT means by group as group_nat.svg,\n"
+    "                  group_aler.svg, group_rer.svg, group_ger.svg,\n"
+    "                  group_acq_rt_mean.svg, group_ret_rt_mean.svg and\n"
+    "                  group_gen_rt_mean.svg: each participant's examination\n"
+    "                  of the group summary, each group's quartiles, median\n"
+    "                  and n, and the overall test's p\n"
+    "  --participants FILE  one row per participant with a completed\n"
+    "                  examination: the first completed one (as the group\n"
+    "                  summary's), the summary's columns, examinations (how\n"
+    "                  many the files hold of the participant) and the\n"
+    "                  groups table's columns\n"
+    "  --tests FILE    with --group-by COLUMN: the group comparison of nat,\n"
+    "                  aler, rer, ger and the three RT means over the\n"
+    "                  participants table: R's wilcox.test for two groups,\n"
+    "                  kruskal.test and each pair's wilcox.test for more,\n"
+    "                  Holm's correction, effect sizes and medians\n"
     "  --sounds DIR    the folder of 1.wav to 8.wav the examinations played:\n"
     "                  the trials table gains sound_ms and rt_after_sound_ms,\n"
     "                  the summary the RTs counted from the sound's end\n"
@@ -62,6 +81,26 @@ const char* const kReportUsage =
     "                  description (default: the paradigm's)\n"
     "  --share-dates date|month|none  keep the date and time (default),\n"
     "                  only the month, or neither\n"
+    "  --results FILE  with --group-by COLUMN: a paragraph for Methods and\n"
+    "                  Results, in English, then in Hungarian: what was\n"
+    "                  read and counted, who was left out and why, the\n"
+    "                  measures, the tests and their figures, and the\n"
+    "                  methods sentence of a kelora-check report.txt among\n"
+    "                  the inputs\n"
+    "  --reference DATASET  a reference sample: a dataset written by --share\n"
+    "                  or a folder of result files with its groups.csv; the\n"
+    "                  summary and the participants table gain ref_n and\n"
+    "                  each of nat, aler, rer and ger's percentile rank\n"
+    "                  (_pct) and z-score (_z) among its participants' first\n"
+    "                  completed examinations, the page a Reference section\n"
+    "  --reference-group VALUE  only the reference's participants of this\n"
+    "                  value in its group column (e.g. kontroll)\n"
+    "  --reference-age-window YEARS  with an age column (age, \xC3\xA9letkor "
+    "or\n"
+    "                  kor) on both sides, compare each participant with "
+    "those\n"
+    "                  at most YEARS older or younger (default 5); fewer than\n"
+    "                  10 leave the percentiles and z-scores empty\n"
     "  --columns       describe every column of the tables\n"
     "\n"
     "Measures, over the answered trials (an examination ended early or cut\n"
@@ -128,6 +167,7 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   ShareOptions share;
   bool summary_given = false;
   bool options_end = false;
+  bool window_given = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
     if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -160,10 +200,12 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
     if (name != "--summary" && name != "--trials" && name != "--plots" &&
         name != "--phases" && name != "--html" && name != "--groups" &&
         name != "--group-summary" && name != "--group-plots" &&
-        name != "--group-by" && name != "--sounds" && name != "--sep" &&
-        name != "--decimal" && name != "--share" && name != "--key" &&
-        name != "--share-name" && name != "--share-description" &&
-        name != "--share-dates") {
+        name != "--participants" && name != "--tests" && name != "--group-by" &&
+        name != "--sounds" && name != "--sep" && name != "--decimal" &&
+        name != "--share" && name != "--key" && name != "--share-name" &&
+        name != "--share-description" && name != "--share-dates" &&
+        name != "--results" && name != "--reference" &&
+        name != "--reference-group" && name != "--reference-age-window") {
       return fail("unknown option '" + name + "'");
     }
     if (!value) {
@@ -186,6 +228,10 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.groups = *value;
     } else if (name == "--group-summary") {
       options.group_summary = *value;
+    } else if (name == "--participants") {
+      options.participants = *value;
+    } else if (name == "--tests") {
+      options.tests = *value;
     } else if (name == "--group-plots") {
       options.group_plots = *value;
     } else if (name == "--group-by") {
@@ -194,6 +240,22 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
       options.sounds = *value;
     } else if (name == "--html") {
       options.html = *value;
+    } else if (name == "--results") {
+      options.results = *value;
+    } else if (name == "--reference") {
+      options.reference = *value;
+    } else if (name == "--reference-group") {
+      options.reference_group = *value;
+    } else if (name == "--reference-age-window") {
+      char* end = nullptr;
+      const double years = std::strtod(value->c_str(), &end);
+      if (end != value->c_str() + value->size() || !(years >= 0) ||
+          years > 150) {
+        return fail("--reference-age-window takes a number of years, not '" +
+                    *value + "'");
+      }
+      options.reference_age_window = years;
+      window_given = true;
     } else if (name == "--sep") {
       const std::optional<char> separator = SeparatorOf(*value);
       if (!separator) {
@@ -223,15 +285,27 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
         "--share-name, --share-description and --share-dates need "
         "--share DIR");
   }
+  if ((options.reference_group || window_given) && !options.reference) {
+    return fail(
+        "--reference-group and --reference-age-window need --reference "
+        "DATASET");
+  }
   if (options.format.separator == options.format.decimal_mark) {
     return fail("the separator and the decimal mark must differ (try --sep ;)");
   }
-  const bool grouped_output = options.group_summary || options.group_plots;
+  const bool grouped_output = options.group_summary || options.group_plots ||
+                              options.tests || options.results;
+  if (options.results && !options.group_by) {
+    return fail("--results needs --group-by COLUMN");
+  }
   if (grouped_output && !options.group_by) {
-    return fail("--group-summary and --group-plots need --group-by COLUMN");
+    return fail(
+        "--group-summary, --group-plots and --tests need --group-by COLUMN");
   }
   if (options.group_by && !grouped_output) {
-    return fail("--group-by needs --group-summary FILE or --group-plots DIR");
+    return fail(
+        "--group-by needs --group-summary FILE, --group-plots DIR or "
+        "--tests FILE");
   }
   if (options.group_by && !options.groups) {
     return fail("--group-by needs --groups FILE");
@@ -241,7 +315,8 @@ ReportArgs ParseReportArgs(const std::vector<std::string>& args) {
   }
   int to_standard_output = options.summary == kStandardOutput ? 1 : 0;
   for (const std::optional<std::string>& table :
-       {options.trials, options.phases, options.group_summary, options.html}) {
+       {options.trials, options.phases, options.group_summary,
+        options.participants, options.tests, options.html, options.results}) {
     if (table && *table == kStandardOutput) ++to_standard_output;
   }
   if (to_standard_output > 1) {

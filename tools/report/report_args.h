@@ -33,11 +33,19 @@ struct ReportOptions {
   std::optional<std::string> phases;  // per-phase table
   std::optional<std::string> groups;  // groups table to join
   std::optional<std::string> group_summary;  // with group_by
+  std::optional<std::string> participants;   // one row per participant
+  std::optional<std::string> tests;          // group comparison, group_by
   std::optional<std::string> group_plots;    // folder, with group_by
   std::optional<std::string> group_by;       // a column of groups
   std::optional<std::string> sounds;         // folder of 1.wav to 8.wav
   std::optional<std::string> html;           // the overview page
+  std::optional<std::string> results;        // the paragraph, with group_by
   std::optional<ShareOptions> share;
+  // A reference sample for percentiles and z-scores: a dataset --share
+  // wrote, or a folder of result files with its groups table.
+  std::optional<std::string> reference;
+  std::optional<std::string> reference_group;  // one value of its groups
+  double reference_age_window = 5;             // years, the bound included
   CsvFormat format;
 };
 

@@ -458,14 +458,21 @@ void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row) {
                            row.joined);
 }
 
-void WriteTrialsHeader(CsvWriter& csv, bool sounds) {
-  WriteHeader<TrialRow>(csv, TrialColumns(sounds));
+void WriteSummaryCells(CsvWriter& csv, const ExaminationRow& row) {
+  for (const SummaryColumn& column : SummaryColumns(row.sounds != nullptr)) {
+    column.write(csv, row);
+  }
+}
+
+void WriteTrialsHeader(CsvWriter& csv, bool sounds,
+                       std::span<const std::string> joined) {
+  WriteHeader<TrialRow>(csv, TrialColumns(sounds), joined);
 }
 
 void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row) {
   for (const TrialRecord& trial : row.exam.trials) {
     WriteRow<TrialRow>(csv, TrialColumns(row.sounds != nullptr),
-                       TrialRow{row, trial});
+                       TrialRow{row, trial}, row.joined);
   }
 }
 
@@ -498,8 +505,8 @@ std::string ColumnDocumentation() {
   Document<PhaseRow>(text, PhaseColumns());
   text +=
       "\nWith --groups, the groups table's columns follow those of the "
-      "summary\n"
-      "and the per-phase table.\n"
+      "summary,\n"
+      "the trials and the per-phase table.\n"
       "\nGroup summary (--group-summary, --group-by COLUMN), one row per "
       "group\n"
       "and measure: group_by, group, measure (nat, aler, rer, ger and the RT\n"

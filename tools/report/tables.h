@@ -38,8 +38,12 @@ void WriteSummaryHeader(CsvWriter& csv,
                         std::span<const std::string> joined = {},
                         bool sounds = false);
 void WriteSummaryRow(CsvWriter& csv, const ExaminationRow& row);
+// The row's cells of the summary's own columns: no joined fields, no line
+// end.
+void WriteSummaryCells(CsvWriter& csv, const ExaminationRow& row);
 
-void WriteTrialsHeader(CsvWriter& csv, bool sounds = false);
+void WriteTrialsHeader(CsvWriter& csv, bool sounds = false,
+                       std::span<const std::string> joined = {});
 
 void WritePhasesHeader(CsvWriter& csv,
                        std::span<const std::string> joined = {});
@@ -48,7 +52,7 @@ void WritePhaseRows(CsvWriter& csv, const ExaminationRow& row);
 
 // Whether a table written by these functions has a column of this name.
 bool IsTableColumn(std::string_view name);
-// One row per answered trial of the examination.
+// One row per answered trial of the examination, the joined fields last.
 void WriteTrialRows(CsvWriter& csv, const ExaminationRow& row);
 
 // The columns of both tables with their meanings, as plain text.

@@ -285,8 +285,58 @@ class OverviewPage(unittest.TestCase):
                                         b.getBoundingClientRect().left)
                         .map(t => t.textContent);
           })""")
-        self.assertEqual(shown, [listed] * 4)
+        self.assertEqual(shown, [listed] * 7)
         self.browser.screenshot(os.path.join(ARGS.work, "groups.png"))
+
+    def test_reference_plots_mark_each_participant(self):
+        # The made-up study against itself: every participant of the study
+        # is a dot and a line on each measure's histogram, inside its plot.
+        study = os.path.join(ARGS.fixtures, "study")
+        page = os.path.join(ARGS.work, "reference.html")
+        run = subprocess.run(
+            [ARGS.report, "--summary", os.path.join(ARGS.work, "reference-summary.csv"),
+             "--groups", os.path.join(study, "groups.csv"), "--reference", study,
+             "--reference-age-window", "100", "--html", page, study],
+            capture_output=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.browser.load("file://" + os.path.abspath(page))
+        self.assertEqual(self.browser.errors(), [])
+        plots = json.loads(self.browser.evaluate("""JSON.stringify(
+          Array.from(document.querySelectorAll('figure.reference-plot svg')).map(svg => {
+            const box = svg.getBoundingClientRect();
+            const dots = Array.from(svg.querySelectorAll('circle'));
+            return {
+              heading: svg.querySelector('text').textContent,
+              dots: dots.map(c => c.querySelector('title').textContent),
+              inside: dots.every(c => {
+                const r = c.getBoundingClientRect();
+                return r.left >= box.left && r.right <= box.right &&
+                       r.top >= box.top && r.bottom <= box.bottom;
+              }),
+              bars: svg.querySelectorAll('rect').length - 2};
+          }))"""))
+        self.assertEqual([p["heading"] for p in plots],
+                         ["NAT in the reference", "ALER in the reference",
+                          "RER in the reference", "GER in the reference"])
+        for plot in plots:
+            self.assertEqual(len(plot["dots"]), 14, plot)  # the participants table
+            self.assertTrue(plot["inside"], plot)
+            self.assertGreater(plot["bars"], 1, plot)
+        self.assertIn("C01: 0.0377, percentile 11.5", plots[1]["dots"])
+        box = json.loads(self.browser.evaluate(
+            "JSON.stringify(document.getElementById('reference').getBoundingClientRect())"))
+        height = json.loads(self.browser.evaluate(
+            "JSON.stringify(document.querySelector('#reference ~ div.groups')"
+            ".getBoundingClientRect().bottom)"))
+        data = self.browser.call(
+            "Page.captureScreenshot", format="png", captureBeyondViewport=True,
+            clip={"x": 0, "y": box["top"] + self.browser_scroll(), "width": 1300,
+                  "height": height - box["top"], "scale": 1})["data"]
+        with open(os.path.join(ARGS.work, "reference.png"), "wb") as out:
+            out.write(base64.b64decode(data))
+
+    def browser_scroll(self):
+        return json.loads(self.browser.evaluate("JSON.stringify(window.scrollY)"))
 
     def test_participants_sort_and_align_as_text(self):
         # Names of digits only, beside others and alone: 012 before 7, as
