@@ -6,9 +6,9 @@
 #include <commctrl.h>
 
 #include <array>
-#include <optional>
 
 #include "instruction_window.h"
+#include "key_messages.h"
 #include "language_texts.h"
 #include "layout.h"
 #include "resource_ids.h"
@@ -140,10 +140,11 @@ bool DropTypedAheadKeys() {
   while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     switch (message.message) {
       case WM_KEYDOWN:
-        end_asked |= message.wParam == VK_ESCAPE;
-        break;
       case WM_CHAR:
-        end_asked |= message.wParam == kEscapeCharacter;
+        end_asked |=
+            MeaningOfKeyMessage(message.message, message.wParam, message.lParam,
+                                AnswerKeysOf(*state.context->language)) ==
+            KeyMeaning::End;
         break;
       case WM_SYSKEYDOWN:
         end_asked |= message.wParam == VK_F4;
@@ -180,18 +181,33 @@ LRESULT OnPaint(HWND window) {
   return 0;
 }
 
-LRESULT OnChar(HWND window, WPARAM character_code, LPARAM key_data) {
-  if (state.engine->answered()) return 0;  // feedback interval: all ignored
-  if (character_code == kEscapeCharacter) {
+// Esc, by its virtual key, ends the examination on every layout (outside
+// the feedback interval). Every other key goes on as before: its answer, if
+// any, comes with its WM_CHAR.
+LRESULT OnKeyDown(HWND window, WPARAM virtual_key, LPARAM key_data) {
+  if (!state.engine->answered() &&
+      MeaningOfKeyMessage(WM_KEYDOWN, virtual_key, key_data,
+                          AnswerKeysOf(*state.context->language)) ==
+          KeyMeaning::End) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     return 0;
   }
-  // A key held down answers once, with its press: its repeats belong to no
-  // trial, the next one's included.
-  if (IsKeyRepeat(key_data)) return 0;
-  const std::optional<Side> side = AnswerSide(character_code);
-  if (!side) return 0;
-  if (state.engine->Respond(*side, ReadTick())) {
+  return DefWindowProcW(window, WM_KEYDOWN, virtual_key, key_data);
+}
+
+// A key held down answers once, with its press: its repeats belong to no
+// trial, the next one's included.
+LRESULT OnChar(HWND window, WPARAM character, LPARAM key_data) {
+  if (state.engine->answered()) return 0;  // feedback interval: all ignored
+  const KeyMeaning meaning = MeaningOfKeyMessage(
+      WM_CHAR, character, key_data, AnswerKeysOf(*state.context->language));
+  if (meaning == KeyMeaning::End) {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (meaning != KeyMeaning::Left && meaning != KeyMeaning::Right) return 0;
+  const Side side = meaning == KeyMeaning::Left ? Side::Left : Side::Right;
+  if (state.engine->Respond(side, ReadTick())) {
     SetTimer(window, kFeedbackTimer, kFeedbackTimerMs, nullptr);
     // The feedback goes on the screen now, the picture included; only then
     // is the answer's line moved past the system's cache onto the disk,
@@ -233,6 +249,8 @@ LRESULT CALLBACK ExperimentWindowProc(HWND window, UINT message, WPARAM wparam,
       return OnSize(lparam);
     case WM_PAINT:
       return OnPaint(window);
+    case WM_KEYDOWN:
+      return OnKeyDown(window, wparam, lparam);
     case WM_CHAR:
       return OnChar(window, wparam, lparam);
     case WM_TIMER:

@@ -3,6 +3,7 @@
 #include "instruction_window.h"
 
 #include "experiment_window.h"
+#include "key_messages.h"
 #include "layout.h"
 #include "ticks.h"
 #include "win32_helpers.h"
@@ -77,7 +78,10 @@ LRESULT OnClose(HWND window) {
 // from before (the answer that ended the training, say) must not close it
 // unseen, nor the next one.
 LRESULT OnChar(HWND window, WPARAM character, LPARAM key_data) {
-  if (IsKeyRepeat(key_data) || !IsLeftKey(character)) return 0;
+  if (MeaningOfKeyMessage(WM_CHAR, character, key_data,
+                          AnswerKeysOf(*state.language)) != KeyMeaning::Left) {
+    return 0;
+  }
   // Destroys the window, which posts the quit message, before it returns.
   SendMessageA(window, WM_CLOSE, 0, 0);
   if (state.screen == InfoScreen::FeedbackOffNotice) PauseOneSecond();

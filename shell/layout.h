@@ -1,13 +1,12 @@
 // layout.h - the shell's pure rules, free of <windows.h> so that they are
 // unit tested natively: window metrics, the experiment window's layout,
-// colours and pictures, the instruction screens' lines, the status-bar parts
-// and the keys.
+// colours and pictures, the instruction screens' lines and the status-bar
+// parts.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -175,28 +174,5 @@ constexpr ScreenText ScreenFor(InfoScreen screen) {
   }
   return {kFarewellBody, {200, texts::kFarewell4, TextId::FarewellLast}};
 }
-
-// Keys arrive as character codes (UTF-16 units), compared whole and
-// case-sensitively: lower-case g and x answer Left, h and m answer Right;
-// nothing else answers, also no character whose low byte is one of these.
-constexpr std::optional<Side> AnswerSide(std::uintptr_t character_code) {
-  switch (character_code) {
-    case 'g':
-    case 'x':
-      return Side::Left;
-    case 'h':
-    case 'm':
-      return Side::Right;
-    default:
-      return std::nullopt;
-  }
-}
-
-// Only the two Left keys in lower case dismiss an instruction screen.
-constexpr bool IsLeftKey(std::uintptr_t character_code) {
-  return character_code == 'x' || character_code == 'g';
-}
-
-inline constexpr unsigned char kEscapeCharacter = 27;
 
 }  // namespace kelora::shell

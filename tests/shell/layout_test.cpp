@@ -1,6 +1,6 @@
 // layout_test.cpp - the shell's pure rules: window metrics, the experiment
-// window's geometry, the status-bar parts, the screens' lines, the keys and
-// the one-second pause.
+// window's geometry, the status-bar parts, the screens' lines and the
+// one-second pause.
 #include "layout.h"
 
 #include <gtest/gtest.h>
@@ -158,58 +158,6 @@ TEST(InstructionScreen, WelcomeAndNoticeShareTheirLastLine) {
   EXPECT_EQ(ScreenFor(InfoScreen::FeedbackOffNotice).last.text,
             texts::kPressLeftWhenReady);
   EXPECT_EQ(ScreenFor(InfoScreen::Farewell).last.text, texts::kFarewell4);
-}
-
-struct KeyCase {
-  const char* name;
-  unsigned char character;
-  std::optional<Side> answer;
-  bool dismisses_screen;
-};
-
-TEST(Keys, OnlyLowerCaseGXAnswerLeftAndHMRight) {
-  const KeyCase cases[] = {
-      {"g", 'g', Side::Left, true},
-      {"x", 'x', Side::Left, true},
-      {"h", 'h', Side::Right, false},
-      {"m", 'm', Side::Right, false},
-      {"G", 'G', std::nullopt, false},
-      {"X", 'X', std::nullopt, false},
-      {"H", 'H', std::nullopt, false},
-      {"M", 'M', std::nullopt, false},
-      {"0", '0', std::nullopt, false},
-      {"1", '1', std::nullopt, false},
-      {"9", '9', std::nullopt, false},
-      {"Enter", '\r', std::nullopt, false},
-      {"Esc", 27, std::nullopt, false},
-      {"space", ' ', std::nullopt, false},
-      {"l", 'l', std::nullopt, false},
-      {"r", 'r', std::nullopt, false},
-      {"f", 'f', std::nullopt, false},
-      {"n", 'n', std::nullopt, false},
-      {"0xE1 (á)", 0xE1, std::nullopt, false},
-  };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(AnswerSide(c.character), c.answer);
-    EXPECT_EQ(IsLeftKey(c.character), c.dismisses_screen);
-  }
-}
-
-TEST(Keys, ScreensTakeTheWholeCharacterCode) {
-  // Only 'g' itself dismisses, not a code whose low byte happens to be 'g'.
-  EXPECT_FALSE(IsLeftKey(0x100 + 'g'));
-  EXPECT_FALSE(IsLeftKey(0x100 + 'x'));
-}
-
-TEST(Keys, AnswersTakeTheWholeCharacterCode) {
-  // The windows take UTF-16 characters: "ŧ" (U+0167), "Ÿ" (U+0178), "ŭ"
-  // (U+016D), "ň" (U+0148) and a CJK character end in the bytes of g, x, m
-  // and h, and answer nothing.
-  for (const std::uintptr_t code : {0x167u, 0x178u, 0x16Du, 0x148u, 0x4E67u}) {
-    SCOPED_TRACE(code);
-    EXPECT_EQ(AnswerSide(code), std::nullopt);
-  }
 }
 
 struct PauseCase {
