@@ -133,8 +133,8 @@ class BundleContentsTest(unittest.TestCase):
         text = self.bundle.read(f"{top_folder()}/CHANGES.txt").decode("utf-8-sig")
         english, hungarian = text.split("\r\nVáltozások (", 1)
         # Each half begins with what changed in the files and the measures.
-        self.assertRegex(english, r"since 1\.2\.0\r\n=+\r\n.*\r\n\r\nResult files and measures\r\n")
-        self.assertRegex(hungarian, r"^[^\r]*1\.2\.0[^\r]*\r\n=+\r\n\r\nEredményfájlok és mutatók\r\n")
+        self.assertRegex(english, r"since 1\.2\.1\r\n=+\r\n.*\r\n\r\nResult files and measures\r\n")
+        self.assertRegex(hungarian, r"^[^\r]*1\.2\.1[^\r]*\r\n=+\r\n\r\nEredményfájlok és mutatók\r\n")
 
     def test_sounds_are_wave_files(self):
         for name in SOUNDS:
