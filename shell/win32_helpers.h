@@ -176,13 +176,6 @@ inline int MessageBox1250(HWND owner, std::string_view text,
   return MessageBox1250(owner, WideFrom1250(text), caption, style);
 }
 
-// Bit 30 of a key's message (WM_KEYDOWN, WM_CHAR): the key was already
-// down, so the message comes from the keyboard's repeat of a key held down,
-// not from a press.
-inline bool IsKeyRepeat(LPARAM key_data) {
-  return (key_data & (LPARAM{1} << 30)) != 0;
-}
-
 // A child window's identifier, in the HMENU slot of CreateWindowExA.
 inline HMENU ControlIdAsMenu(int id) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
