@@ -277,8 +277,7 @@ Language MakeEnglish() {
   set(TextId::Hints3, "A language file can name other keys.");
   set(TextId::Hints4, "The experimenter's name need only be typed once:");
   set(TextId::Hints5, "it is kept in the file aa.cfg.");
-  set(TextId::Hints6,
-      "Everything recorded, including the participant's answers,");
+  set(TextId::Hints6, "Everything recorded, the answers included,");
   set(TextId::Hints7, "goes into the file Kelora_xxxx, where xxxx is");
   set(TextId::Hints8, "the participant's name. The file also holds");
   set(TextId::Hints9, "the reaction times, in milliseconds.");
