@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "code_page_1250_utf8.h"
+#include "result_format.h"
 
 namespace kelora {
 namespace {
@@ -239,7 +240,10 @@ class Reader {
                                           std::string_view key,
                                           std::string_view text) {
     if (key == kLanguageKey) {
-      if (!IsLanguageTag(text)) {
+      // The result file's title line names the code, so it must be one
+      // the title line can hold.
+      if (!IsLanguageTag(text) ||
+          !result_format::IsLanguageCode(NormalTag(text))) {
         return Refuse(number, key, LanguageFileProblem::BadCode);
       }
       language_.code = NormalTag(text);

@@ -444,6 +444,11 @@ std::vector<RefusalCase> RefusalCases() {
        LanguageFileProblem::BadCode, 1, "language"},
       {"code_with_underscore", WithLine(base, "language", "language = de_DE"),
        LanguageFileProblem::BadCode, 1, "language"},
+      // A tag longer than the result file's title line can name.
+      {"code_too_long",
+       WithLine(base, "language",
+                "language = en-aaaaaaaa-bbbbbbbb-cccccccc-dddddddd"),
+       LanguageFileProblem::BadCode, 1, "language"},
       {"direction", "direction = right\n" + base,
        LanguageFileProblem::BadDirection, 1, "direction"},
       {"font_too_long", "font = " + std::string(32, 'f') + "\n" + base,
